@@ -1,0 +1,26 @@
+// The engine's command line: the host's switches plus our --package FILE.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumagrove {
+
+struct CommandLine {
+  // The file whose appended package is read; the program's own file by default.
+  std::string packageFile = "/proc/self/exe";
+  // Everything else, in order, for the host-mode switches.
+  std::vector<std::string> hostArguments;
+};
+
+class CommandLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Accepts "--package FILE" and "--package=FILE" anywhere. Throws CommandLineError.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace lumagrove

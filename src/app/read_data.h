@@ -1,0 +1,50 @@
+// Reading the package at start-up, with the steps of other parts of the
+// engine (settings, panel, background, logo, playlist) in their place.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "package/package.h"
+
+namespace lumagrove {
+
+inline constexpr const char* kCorruptPackageMessage =
+    "The screen saver can not run because of one of the following reasons:\r\n\r\n"
+    "* The file is corrupted\r\n* Your computer is out of resources\r\n* Windows error";
+
+inline constexpr const char* kDefaultApplicationTitle = "Screen Saver";
+// The heading of the text table's section for this program.
+inline constexpr const char* kTextTableHeading = "Screen Saver";
+
+// What the rest of the engine does while the package is read. Each step may
+// throw; any exception fails the whole reading. The default does nothing.
+class ReadDataSteps {
+ public:
+  virtual ~ReadDataSteps() = default;
+  // Configuration mode, right after the trailer: the panel's banner.
+  virtual void loadBannerImage(const Package&) {}
+  // After the text table is built: translate the main window's captions.
+  virtual void renameFormControls() {}
+  // Settings over the package's defaults, the panel's controls, the title.
+  virtual void applySettings(Package&) {}
+  // Show mode, before the records: background colours and style.
+  virtual void chooseBackground(Package&) {}
+  // Show mode, after the item, mask and entry-sound records: paint the
+  // background and load the logo.
+  virtual void paintBackgroundAndLogo(const Package&) {}
+  // Show mode, after the melody records: custom playlist, one random melody.
+  virtual void preparePlaylist(Package&) {}
+  // Presentation mode: only ESC ends the show, whatever was read.
+  virtual void applyPresentationExitRules(Package&) {}
+  // On failure, before the message: make the mouse cursor visible.
+  virtual void showCursor() {}
+};
+
+// Reads the package of `programFile`. On failure it shows the corrupt-package
+// message (caption: the application title) and returns nullopt; the caller
+// ends the program. A file that cannot be opened at all is not such a
+// failure: its std::system_error reaches the caller unchanged.
+std::optional<Package> ReadData(const std::string& programFile, bool configurationMode, ReadDataSteps& steps);
+
+}  // namespace lumagrove

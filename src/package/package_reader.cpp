@@ -1,0 +1,88 @@
+#include "package/package_reader.h"
+
+#include <algorithm>
+
+#include "package/package_layout.h"
+
+namespace lumagrove {
+
+std::vector<uint8_t> PackageReader::read(int64_t offset, int64_t length, const char* what) const {
+  if (!rangeInside(offset, length, source_.size())) {
+    throw PackageError(std::string(what) + " lies outside the file");
+  }
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(length));
+  if (!source_.readAt(offset, bytes)) throw PackageError(std::string("cannot read ") + what);
+  return bytes;
+}
+
+void PackageReader::readTrailer() {
+  int64_t fileSize = source_.size();
+  if (fileSize < kTrailerSize) throw PackageError("the file is too short to hold a package");
+  auto trailer = read(fileSize - kTrailerSize, kTrailerSize, "the trailer");
+  std::span<const uint8_t> bytes(trailer);
+  if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin() + kDirectorySize)) {
+    throw PackageError("the file holds no package (wrong magic)");
+  }
+  package_.directory = decodeDirectory(bytes.first(kDirectorySize));
+  package_.directory.FileSize = fileSize;
+  for (int k = 1; k <= kSectionCount; ++k) {
+    auto section = static_cast<Section>(k);
+    if (sectionSize(package_.directory, section) < 0) {
+      throw PackageError(std::string(sectionSizeFieldName(section)) + " is negative");
+    }
+  }
+}
+
+void PackageReader::readStrings() {
+  int64_t position = package_.sectionStart(kSectionCount + 1);
+  for (auto& text : package_.strings) {
+    auto prefix = read(position, 2, "a string length");
+    int64_t length = prefix[0] | prefix[1] << 8;
+    auto bytes = read(position + 2, length, "a string of the string block");
+    text.assign(bytes.begin(), bytes.end());
+    position += 2 + length;
+  }
+}
+
+template <class Record>
+std::vector<Record> PackageReader::readRecords(Section section, int32_t count, int recordSize,
+                                               Record (*decode)(std::span<const uint8_t>),
+                                               const char* what) const {
+  if (count < 0) throw PackageError(std::string("the count of ") + what + " is negative");
+  int64_t start = package_.sectionStart(section);
+  // One read of the whole table: its length is checked against the file
+  // before anything is allocated.
+  auto table = read(start, int64_t{count} * recordSize, what);
+  std::vector<Record> records;
+  records.reserve(count);
+  for (int32_t i = 0; i < count; ++i) {
+    records.push_back(decode(std::span<const uint8_t>(table).subspan(std::size_t(i) * recordSize, recordSize)));
+  }
+  return records;
+}
+
+void PackageReader::readItemMaskAndSoundRecords() {
+  const auto& d = package_.directory;
+  package_.items = readRecords(Section::ItemTable, d.ItemCount, kItemRecordSize, decodeItem, "item records");
+  package_.masks = readRecords(Section::MaskTable, d.MaskCount, kMaskRecordSize, decodeMask, "mask records");
+  package_.entrySounds = readRecords(Section::EntrySoundTable, d.EntrySoundCount, kEntrySoundRecordSize,
+                                     decodeEntrySound, "entry-sound records");
+}
+
+void PackageReader::readMelodyRecords() {
+  package_.melodies = readRecords(Section::MelodySection, package_.directory.MelodyCount,
+                                  kMelodyRecordSize, decodeMelody, "melody records");
+}
+
+Package readPackage(const ByteSource& source, bool configurationMode) {
+  PackageReader reader(source);
+  reader.readTrailer();
+  reader.readStrings();
+  if (!configurationMode) {
+    reader.readItemMaskAndSoundRecords();
+    reader.readMelodyRecords();
+  }
+  return std::move(reader.package());
+}
+
+}  // namespace lumagrove

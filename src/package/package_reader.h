@@ -1,0 +1,49 @@
+// Reads the package appended to a program file, in the order the engine's
+// start-up needs it: trailer, string block, item/mask/entry-sound records,
+// melody records. The caller performs its own steps between the stages.
+#pragma once
+
+#include <stdexcept>
+
+#include "package/byte_source.h"
+#include "package/package.h"
+
+namespace lumagrove {
+
+// Any reason the package cannot be read: too short, wrong magic, a count or
+// size that the file does not hold. Opening the file is not such a failure.
+class PackageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PackageReader {
+ public:
+  explicit PackageReader(const ByteSource& source) : source_(source) {}
+
+  // The directory and the magic; notes the file size in the directory.
+  void readTrailer();
+  // The 18 length-prefixed strings after section 10.
+  void readStrings();
+  // `ItemCount` item records, `MaskCount` mask records, `EntrySoundCount`
+  // entry-sound records, each from the start of its section.
+  void readItemMaskAndSoundRecords();
+  // `MelodyCount` melody records from the start of the melody section.
+  void readMelodyRecords();
+
+  Package& package() { return package_; }
+
+ private:
+  std::vector<uint8_t> read(int64_t offset, int64_t length, const char* what) const;
+  template <class Record>
+  std::vector<Record> readRecords(Section section, int32_t count, int recordSize,
+                                  Record (*decode)(std::span<const uint8_t>), const char* what) const;
+
+  const ByteSource& source_;
+  Package package_;
+};
+
+// Every stage in order; records only outside configuration mode.
+Package readPackage(const ByteSource& source, bool configurationMode = false);
+
+}  // namespace lumagrove

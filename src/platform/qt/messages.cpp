@@ -1,0 +1,36 @@
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <memory>
+
+#include "platform/display.h"
+
+namespace lumagrove {
+namespace {
+
+// The texts use CR LF line breaks; Qt and terminals want LF.
+QString withLineFeeds(const std::string& text) {
+  return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+void showErrorMessage(const std::string& caption, const std::string& text) {
+  if (!displayAvailable()) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), withLineFeeds(text).toStdString().c_str());
+    return;
+  }
+  std::unique_ptr<QApplication> ownApp;
+  if (!QApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "lumasaver";
+    static char* argv[] = {name, nullptr};
+    ownApp = std::make_unique<QApplication>(argc, argv);
+  }
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), withLineFeeds(text), QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace lumagrove

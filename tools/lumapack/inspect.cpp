@@ -1,0 +1,77 @@
+#include "inspect.h"
+
+#include <array>
+
+#include "package/package_layout.h"
+#include "package/windows1252.h"
+
+namespace lumagrove::lumapack {
+namespace {
+
+// The names of the 18 strings, in block order.
+constexpr std::array<const char*, kStringCount> kStringNames = {
+    "title",       "about",      "website",     "reserved4",      "reserved5",     "reserved6",
+    "reserved7",   "reserved8",  "reserved9",   "reserved10",     "f1_link",       "exit_link",
+    "banner_link", "exit_banner_link", "reserved15", "reserved16", "default_effects", "translations"};
+
+Report effectList(const std::string& codes) {
+  ReportList list;
+  for (unsigned char code : codes) list.push_back({int64_t{code}});
+  return {list};
+}
+
+Report text(const std::string& bytes) { return {windows1252ToUtf8(bytes)}; }
+
+template <class Record>
+Report describeRecord(const Record& record, std::span<const Field<Record>> fields) {
+  ReportFields out;
+  for (const auto& field : fields) {
+    Report value;
+    if (const auto* number = std::get_if<int32_t Record::*>(&field.member)) {
+      value = {int64_t{record.**number}};
+    } else if (const auto* flag = std::get_if<bool Record::*>(&field.member)) {
+      value = {record.**flag};
+    } else if (const auto* byte = std::get_if<uint8_t Record::*>(&field.member)) {
+      value = {int64_t{record.**byte}};
+    } else {
+      const auto& bytes = record.*std::get<std::string Record::*>(field.member);
+      value = field.name == "ItemEffects" ? effectList(bytes) : text(bytes);
+    }
+    out.emplace_back(std::string(field.name), std::move(value));
+  }
+  return {out};
+}
+
+template <class Record>
+Report describeRecords(const std::vector<Record>& records, std::span<const Field<Record>> fields) {
+  ReportList list;
+  for (const auto& record : records) list.push_back(describeRecord(record, fields));
+  return {list};
+}
+
+Report describeStrings(const Package& package) {
+  ReportFields out;
+  for (int i = 0; i < kStringCount; ++i) {
+    const auto& bytes = package.strings[i];
+    out.emplace_back(kStringNames[i], i == kDefaultEffects ? effectList(bytes) : text(bytes));
+  }
+  return {out};
+}
+
+}  // namespace
+
+Report describePackage(const std::string& file, const Package& package) {
+  ReportFields out;
+  out.emplace_back("file", Report{file});
+  out.emplace_back("file_size", Report{int64_t{package.directory.FileSize}});
+  out.emplace_back("package_start", Report{int64_t{package.packageStart()}});
+  out.emplace_back("directory", describeRecord(package.directory, directoryFields()));
+  out.emplace_back("strings", describeStrings(package));
+  out.emplace_back("items", describeRecords(package.items, itemFields()));
+  out.emplace_back("masks", describeRecords(package.masks, maskFields()));
+  out.emplace_back("entry_sounds", describeRecords(package.entrySounds, entrySoundFields()));
+  out.emplace_back("melodies", describeRecords(package.melodies, melodyFields()));
+  return {out};
+}
+
+}  // namespace lumagrove::lumapack

@@ -1,0 +1,24 @@
+// A small tree of named values that prints as readable text or as JSON.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace lumagrove::lumapack {
+
+struct Report;
+using ReportList = std::vector<Report>;
+using ReportFields = std::vector<std::pair<std::string, Report>>;
+
+struct Report {
+  std::variant<int64_t, bool, std::string, ReportList, ReportFields> value;
+};
+
+void printText(std::ostream& out, const Report& report);
+void printJson(std::ostream& out, const Report& report);
+
+}  // namespace lumagrove::lumapack
