@@ -1,0 +1,165 @@
+#include "package/stored_file.h"
+
+#include <gtest/gtest.h>
+
+#include "files.h"
+
+namespace lumagrove {
+namespace {
+
+using testing::patternBytes;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+std::vector<uint8_t> slice(const std::vector<uint8_t>& bytes, std::size_t from, std::size_t count) {
+  return {bytes.begin() + from, bytes.begin() + from + count};
+}
+
+std::vector<uint8_t> concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+bool leftoverPendingFiles(const std::filesystem::path& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().find(".part") != std::string::npos) return true;
+  }
+  return false;
+}
+
+class StoredFileTest : public ::testing::Test {
+ protected:
+  // A source of `prefix` bytes followed by `stored`; returns the stored offset.
+  int64_t makeSource(const std::vector<uint8_t>& stored, std::size_t prefix = 1000) {
+    writeBytes(source_, concat(patternBytes(prefix, 99), stored));
+    return static_cast<int64_t>(prefix);
+  }
+  TempDir dir_;
+  std::filesystem::path source_ = dir_ / "program";
+  std::filesystem::path target_ = dir_ / "SSIMG.jpg";
+};
+
+TEST_F(StoredFileTest, RawCopyAcrossTheChunkBoundary) {
+  // 600000 bytes: one chunk of 524288 and one of 75712.
+  auto content = patternBytes(600000);
+  int64_t offset = makeSource(content);
+  ASSERT_TRUE(extractStoredFile(source_, target_, false, 600000, 600000, offset));
+  EXPECT_EQ(readBytes(target_), content);
+}
+
+TEST_F(StoredFileTest, RawCopyOfSizeZeroTakesTheRestOfTheFile) {
+  auto content = patternBytes(1234);
+  int64_t offset = makeSource(content);
+  ASSERT_TRUE(extractStoredFile(source_, target_, false, 0, 0, offset));
+  EXPECT_EQ(readBytes(target_), content);
+}
+
+TEST_F(StoredFileTest, RawCopyPastTheEndKeepsTheChunksCopiedSoFar) {
+  auto content = patternBytes(550000);
+  int64_t offset = makeSource(content);
+  EXPECT_FALSE(extractStoredFile(source_, target_, false, 600000, 600000, offset));
+  EXPECT_EQ(readBytes(target_), slice(content, 0, kRawCopyChunk));
+}
+
+TEST_F(StoredFileTest, CompressedFileInflatesToItsBytes) {
+  auto content = patternBytes(3 << 20);  // larger than the inflater's buffers
+  auto stored = testing::zlibCompress(content);
+  int64_t offset = makeSource(stored);
+  ASSERT_TRUE(extractStoredFile(source_, target_, true, content.size(), stored.size(), offset));
+  EXPECT_EQ(readBytes(target_), content);
+  EXPECT_FALSE(leftoverPendingFiles(dir_.path()));
+}
+
+TEST_F(StoredFileTest, StreamThatEndsEarlyYieldsTheBytesProducedSoFar) {
+  std::vector<uint8_t> content(200000, 'a');
+  auto more = patternBytes(200000);
+  content.insert(content.end(), more.begin(), more.end());
+  auto stored = testing::zlibCompress(content);
+  std::size_t cut = stored.size() / 2;
+  int64_t offset = makeSource(slice(stored, 0, cut));
+  ASSERT_TRUE(extractStoredFile(source_, target_, true, content.size(), cut, offset));
+  auto produced = readBytes(target_);
+  ASSERT_GT(produced.size(), 0u);
+  ASSERT_LT(produced.size(), content.size());
+  EXPECT_EQ(produced, slice(content, 0, produced.size()));
+}
+
+TEST_F(StoredFileTest, OutputIsCutAtTheUnpackedSize) {
+  auto content = patternBytes(100000);
+  auto stored = testing::zlibCompress(content);
+  int64_t offset = makeSource(stored);
+  ASSERT_TRUE(extractStoredFile(source_, target_, true, 4321, stored.size(), offset));
+  EXPECT_EQ(readBytes(target_), slice(content, 0, 4321));
+}
+
+TEST_F(StoredFileTest, DamagedStreamLeavesAnEarlierFileAsItWas) {
+  auto content = patternBytes(100000);
+  auto stored = testing::zlibCompress(content);
+  stored[0] ^= 0xFF;  // the zlib header
+  int64_t offset = makeSource(stored);
+  writeBytes(target_, {'o', 'l', 'd'});
+  EXPECT_FALSE(extractStoredFile(source_, target_, true, content.size(), stored.size(), offset));
+  EXPECT_EQ(readBytes(target_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_FALSE(leftoverPendingFiles(dir_.path()));
+}
+
+TEST_F(StoredFileTest, DamageInsideTheStreamLeavesAnEarlierFileAsItWas) {
+  auto content = patternBytes(300000);
+  auto stored = testing::zlibCompress(content);
+  for (std::size_t i = stored.size() / 2; i < stored.size() / 2 + 64; ++i) stored[i] = 0xFF;
+  int64_t offset = makeSource(stored);
+  writeBytes(target_, {'o', 'l', 'd'});
+  EXPECT_FALSE(extractStoredFile(source_, target_, true, content.size(), stored.size(), offset));
+  EXPECT_EQ(readBytes(target_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+TEST_F(StoredFileTest, StoredBytesPastTheEndOfTheSourceWriteNothing) {
+  auto stored = testing::zlibCompress(patternBytes(1000));
+  int64_t offset = makeSource(stored);
+  EXPECT_FALSE(extractStoredFile(source_, target_, true, 1000, stored.size() + 1, offset));
+  EXPECT_FALSE(std::filesystem::exists(target_));
+}
+
+TEST_F(StoredFileTest, AnExistingTargetIsOverwrittenNeverAppendedTo) {
+  auto content = patternBytes(100);
+  int64_t offset = makeSource(content);
+  auto stored = testing::zlibCompress(content);
+  auto compressedSource = dir_ / "compressed";
+  writeBytes(compressedSource, stored);
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "raw");
+    writeBytes(target_, patternBytes(5000, 7));
+    ASSERT_TRUE(compressed ? extractStoredFile(compressedSource, target_, true, 100, stored.size(), 0)
+                           : extractStoredFile(source_, target_, false, 100, 100, offset));
+    EXPECT_EQ(readBytes(target_), content);
+  }
+}
+
+TEST_F(StoredFileTest, FailuresAreSilentInTheEngineForm) {
+  ExtractStoredFile((dir_ / "missing").string(), target_.string(), true, 10, 10, 0);
+  ExtractStoredFile(source_.string(), (dir_ / "no-such-folder" / "x").string(), false, 10, 10, 0);
+  EXPECT_FALSE(std::filesystem::exists(target_));
+}
+
+TEST(SafeExtensionTest, OnlyADotFollowedByLettersAndDigits) {
+  struct Case {
+    const char* extension;
+    bool safe;
+  };
+  const Case cases[] = {
+      {".jpg", true},   {".MPEG", true}, {".mp3", true},  {".7z", true},   {".a", true},
+      {"", false},      {".", false},    {"jpg", false},  {"..", false},   {"./x", false},
+      {".a/b", false},  {". ", false},   {".j g", false}, {"/etc", false}, {".\xE9", false},
+      {"..jpg", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isSafeExtension(c.extension), c.safe) << '"' << c.extension << '"';
+  }
+  EXPECT_FALSE(isSafeExtension(std::string_view(".j\0g", 4)));
+}
+
+TEST(WindowsVersionClassTest, IsMinusOneHere) { EXPECT_EQ(WindowsVersionClass(), -1); }
+
+}  // namespace
+}  // namespace lumagrove

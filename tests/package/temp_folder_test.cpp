@@ -1,0 +1,92 @@
+#include "package/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "package/stored_file.h"
+
+extern char** environ;
+
+namespace lumagrove {
+namespace {
+
+TEST(TempFolderTest, IsAPrivateFolderEndingWithASeparator) {
+  const std::string& folder = TempFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(&TempFolder(), &folder);  // one folder for the whole run
+}
+
+TEST(TempFolderTest, FileNamesTakeOnlySafeExtensions) {
+  EXPECT_EQ(tempFileName("SSIMG", ".GIF"), TempFolder() + "SSIMG.GIF");
+  EXPECT_EQ(tempFileName("SSIMG", "/../../x"), "");
+  EXPECT_EQ(tempFileName("SSBG", ""), "");
+}
+
+// Runs the probe; returns its pid and the folder it printed.
+std::pair<pid_t, std::string> startProbe(const char* mode) {
+  int out[2];
+  if (::pipe(out) != 0) return {-1, ""};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const char* argv[] = {TEMP_FOLDER_PROBE, mode, nullptr};
+  pid_t pid = -1;
+  posix_spawn(&pid, TEMP_FOLDER_PROBE, &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string folder;
+  char c;
+  while (::read(out[0], &c, 1) == 1 && c != '\n') folder += c;
+  ::close(out[0]);
+  return {pid, folder};
+}
+
+TEST(TempFolderTest, RemovedWithItsFilesAtNormalExit) {
+  auto [pid, folder] = startProbe("exit");
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_FALSE(folder.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(TempFolderTest, RemovedOnTerminatingSignals) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    auto [pid, folder] = startProbe("wait");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(std::filesystem::exists(folder + "SSIMG.jpg"));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+  }
+}
+
+TEST(TempFolderTest, TwoRunsNeverShareAFolder) {
+  auto [first, a] = startProbe("wait");
+  auto [second, b] = startProbe("wait");
+  EXPECT_NE(a, b);
+  for (pid_t pid : {first, second}) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
+}  // namespace
+}  // namespace lumagrove
