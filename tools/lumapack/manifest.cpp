@@ -48,27 +48,28 @@ class TableReader {
 
   int32_t integer(std::string_view key, int64_t low, int64_t high, int32_t otherwise) {
     if (!has(key)) return otherwise;
-    auto value = table_.get(key)->value<int64_t>();
+    const auto* value = table_.get(key)->as_integer();
     if (!value) fail(key, "must be a whole number");
-    if (*value < low || *value > high) {
-      fail(key, std::to_string(*value) + " is out of range " + std::to_string(low) + ".." + std::to_string(high));
+    int64_t number = value->get();
+    if (number < low || number > high) {
+      fail(key, std::to_string(number) + " is out of range " + std::to_string(low) + ".." + std::to_string(high));
     }
-    return static_cast<int32_t>(*value);
+    return static_cast<int32_t>(number);
   }
 
   bool flag(std::string_view key, bool otherwise) {
     if (!has(key)) return otherwise;
-    auto value = table_.get(key)->value<bool>();
+    const auto* value = table_.get(key)->as_boolean();
     if (!value) fail(key, "must be true or false");
-    return *value;
+    return value->get();
   }
 
   // UTF-8 in the manifest, Windows-1252 in the package.
   std::string text(std::string_view key, std::size_t maxBytes, std::string otherwise = {}) {
     if (!has(key)) return otherwise;
-    auto value = table_.get(key)->value<std::string>();
+    const auto* value = table_.get(key)->as_string();
     if (!value) fail(key, "must be a string");
-    auto encoded = utf8ToWindows1252(*value);
+    auto encoded = utf8ToWindows1252(value->get());
     if (!encoded) fail(key, "holds a character that Windows-1252 text cannot store");
     if (encoded->size() > maxBytes) {
       fail(key, "is " + std::to_string(encoded->size()) + " characters long; the field holds " +
@@ -83,11 +84,11 @@ class TableReader {
   int32_t color(std::string_view key, int32_t otherwise, bool allowNone = false) {
     if (!has(key)) return otherwise;
     const toml::node* node = table_.get(key);
-    if (auto number = node->value<int64_t>()) {
-      if (*number < INT32_MIN || *number > INT32_MAX) fail(key, "is not a 32-bit colour value");
-      return static_cast<int32_t>(*number);
+    if (const auto* number = node->as_integer()) {
+      if (number->get() < INT32_MIN || number->get() > INT32_MAX) fail(key, "is not a 32-bit colour value");
+      return static_cast<int32_t>(number->get());
     }
-    auto text = node->value<std::string>();
+    auto text = node->is_string() ? node->value<std::string>() : std::nullopt;
     if (text && allowNone && *text == "none") return kNoColor;
     if (!text || text->size() != 7 || (*text)[0] != '#' ||
         text->find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
@@ -102,7 +103,7 @@ class TableReader {
     if (!has(key)) return otherwise;
     const toml::node* node = table_.get(key);
     if (node->is_integer()) return integer(key, 0, int64_t(names.size()) - 1, otherwise);
-    auto text = node->value<std::string>();
+    auto text = node->is_string() ? node->value<std::string>() : std::nullopt;
     for (std::size_t i = 0; text && i < names.size(); ++i) {
       if (*text == names[i]) return static_cast<int32_t>(i);
     }
@@ -118,7 +119,7 @@ class TableReader {
     const toml::array* list = table_.get(key)->as_array();
     if (!list) fail(key, "must be a list of names");
     for (const auto& entry : *list) {
-      auto text = entry.value<std::string>();
+      auto text = entry.is_string() ? entry.value<std::string>() : std::nullopt;
       auto found = text ? std::find(names.begin(), names.end(), *text) : names.end();
       if (found == names.end()) {
         std::string known;
@@ -138,7 +139,7 @@ class TableReader {
     if (list->size() > maxCount) fail(key, "has more effects than the field holds");
     std::string codes;
     for (const auto& entry : *list) {
-      auto number = entry.value<int64_t>();
+      auto number = entry.is_integer() ? entry.value<int64_t>() : std::nullopt;
       if (!number || *number < 1 || *number > 120) fail(entry.source(), key, "effect numbers run from 1 to 120");
       codes += static_cast<char>(*number);
     }
@@ -148,7 +149,8 @@ class TableReader {
   // A file that must exist, relative to the manifest's folder.
   std::optional<fs::path> file(std::string_view key) {
     if (!has(key)) return std::nullopt;
-    auto name = table_.get(key)->value<std::string>();
+    const toml::node* node = table_.get(key);
+    auto name = node->is_string() ? node->value<std::string>() : std::nullopt;
     if (!name || name->empty()) fail(key, "must be a file name");
     fs::path path = fs::path(*name).is_absolute() ? fs::path(*name) : manifest_.parent_path() / *name;
     std::error_code error;

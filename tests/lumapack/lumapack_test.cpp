@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "commands.h"
+#include "files.h"
+#include "manifest.h"
+#include "package/byte_source.h"
+#include "package/package_reader.h"
+
+namespace lumagrove::lumapack {
+namespace {
+
+using lumagrove::testing::readBytes;
+using lumagrove::testing::readText;
+using lumagrove::testing::TempDir;
+using lumagrove::testing::writeBytes;
+using lumagrove::testing::writeText;
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string errors;
+};
+
+RunResult runLumapack(const std::vector<std::string>& arguments) {
+  std::ostringstream out, errors;
+  int status = run(arguments, out, errors);
+  return {status, out.str(), errors.str()};
+}
+
+// A manifest that uses every key, with its files.
+class LumapackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_ = {
+        {"engine", lumagrove::testing::patternBytes(4096, 1)},
+        {"photo.jpg", lumagrove::testing::patternBytes(70000, 2)},
+        {"anim.GIF", lumagrove::testing::patternBytes(3000, 3)},
+        {"clip.mpeg", lumagrove::testing::patternBytes(600000, 4)},
+        {"mask.png", lumagrove::testing::patternBytes(500, 5)},
+        {"ding.wav", lumagrove::testing::patternBytes(800, 6)},
+        {"song.mp3", lumagrove::testing::patternBytes(9000, 7)},
+        {"tune.ogg", {}},
+        {"bg.jpg", lumagrove::testing::patternBytes(1200, 8)},
+        {"logo.png", lumagrove::testing::patternBytes(300, 9)},
+        {"preview.bmp", lumagrove::testing::patternBytes(400, 10)},
+        {"banner.bmp", lumagrove::testing::patternBytes(450, 11)},
+        {"bye.png", lumagrove::testing::patternBytes(350, 12)},
+        {"flash.ocx", lumagrove::testing::patternBytes(100, 13)},
+        {"scan.tiffxx", lumagrove::testing::patternBytes(10, 14)},
+    };
+    for (const auto& [name, bytes] : files_) writeBytes(dir_ / name, bytes);
+  }
+
+  std::filesystem::path manifest(const std::string& text) {
+    writeText(dir_ / "saver.toml", text);
+    return dir_ / "saver.toml";
+  }
+
+  RunResult build(const std::string& text) {
+    return runLumapack({"build", manifest(text).string(), "-o", output().string(), "--engine",
+                        (dir_ / "engine").string()});
+  }
+
+  std::filesystem::path output() const { return dir_ / "saver.scr"; }
+
+  Package readOutput() {
+    FileSource source(output().string());
+    return readPackage(source);
+  }
+
+  TempDir dir_;
+  std::map<std::string, std::vector<uint8_t>> files_;
+};
+
+const char* kFullManifest = R"(
+title = "Lumagrove Tést"
+about = "About text"
+website = "https://example.org/"
+f1_link = "https://example.org/help"
+exit_link = "https://example.org/bye"
+banner_link = "https://example.org/banner"
+exit_banner_link = "https://example.org/exit"
+translations = "Screen Saver\r\nAbout=Info"
+standalone_allowed = false
+intro_item = true
+mute_video = true
+allow_custom_playlist = true
+hide_tabs = ["sound", "behavior"]
+flash_control = "flash.ocx"
+preview = "preview.bmp"
+config_banner = "banner.bmp"
+exit_banner = "bye.png"
+
+[defaults]
+seconds = 12
+display_order = "random"
+stretch = 5
+effect_speed = 3
+effects = [1, 22, 120]
+loop = false
+mute = true
+shuffle_melody = true
+desktop_start = true
+play_one_random = true
+exit_mouse_move = false
+exit_mouse_button = false
+exit_keyboard = false
+exit_esc = true
+disable_two_monitors = true
+
+[background]
+color = "#102030"
+color2 = -15
+gradient_style = 7
+desktop = true
+random_colors = true
+random_gradient = true
+renew = true
+picture = "bg.jpg"
+picture_mode = "center"
+
+[logo]
+file = "logo.png"
+position = 8
+offset_x = -4
+offset_y = 9
+transparent_color = "#FF00FF"
+
+[[masks]]
+file = "mask.png"
+
+[[entry_sounds]]
+file = "ding.wav"
+compress = false
+
+[[melodies]]
+file = "song.mp3"
+
+[[melodies]]
+file = "tune.ogg"
+compress = false
+
+[[items]]
+file = "photo.jpg"
+seconds = 4
+stretch = 3
+mask = 0
+entry_sound = 0
+mirror = true
+grayscale = true
+effects = [5, 6]
+effect_speed = 10
+[items.caption]
+text = "Hello, world"
+font = "DejaVu Sans"
+size = 30
+bold = true
+italic = true
+color = "#FFFFFF"
+box_color = 255
+position = 4
+offset_x = 3
+offset_y = -3
+transparent = true
+multi_line = true
+shadow = true
+
+[[items]]
+file = "anim.GIF"
+
+[[items]]
+file = "clip.mpeg"
+compress = false
+)";
+
+TEST_F(LumapackTest, BuildThenReadShowsTheManifestsValues) {
+  auto result = build(kFullManifest);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  Package package = readOutput();
+  const auto& d = package.directory;
+  EXPECT_EQ(package.packageStart(), 4096);
+  EXPECT_EQ(package.string(kTitle), "Lumagrove T\xE9st");  // stored as Windows-1252
+  EXPECT_EQ(package.string(kExitBannerLink), "https://example.org/exit");
+  EXPECT_EQ(package.string(kTextTable), "Screen Saver\r\nAbout=Info");
+  EXPECT_EQ(package.string(kDefaultEffects), std::string("\x01\x16\x78", 3));
+  EXPECT_FALSE(d.StandaloneAllowed);
+  EXPECT_TRUE(d.IntroItem && d.MuteVideo && d.AllowCustomPlaylist);
+  EXPECT_TRUE(d.HideSoundTab && d.HideBehaviorTab);
+  EXPECT_FALSE(d.HideGeneralTab || d.HidePositionTab || d.HideEffectsTab);
+  EXPECT_EQ(d.DefaultSeconds, 12);
+  EXPECT_EQ(d.DefaultDisplayOrder, 1);
+  EXPECT_EQ(d.DefaultStretch, 5);
+  EXPECT_EQ(d.DefaultEffectSpeed, 3);
+  EXPECT_FALSE(d.DefaultLoop);
+  EXPECT_TRUE(d.DefaultMute && d.DefaultShuffleMelody && d.DefaultDesktopStart && d.DefaultPlayOneRandom);
+  EXPECT_FALSE(d.DefaultExitMouseMove || d.DefaultExitMouseButton || d.DefaultExitKeyboard);
+  EXPECT_TRUE(d.DefaultExitESC && d.DefaultDisableTwoMonitors);
+  EXPECT_EQ(d.BackgroundColor, 0x00302010);  // #RRGGBB becomes 0x00BBGGRR
+  EXPECT_EQ(d.BackgroundColor2, -15);
+  EXPECT_EQ(d.GradientStyle, 7);
+  EXPECT_TRUE(d.DesktopBackground && d.RandomColors && d.RandomGradient && d.RenewBackground);
+  EXPECT_EQ(d.BackgroundImageMode, 2);
+  EXPECT_EQ(d.BackgroundExt, ".jpg");
+  EXPECT_EQ(d.LogoExt, ".png");
+  EXPECT_EQ(d.ExitBannerExt, ".png");
+  EXPECT_EQ(d.LogoPosition, 8);
+  EXPECT_EQ(d.LogoOffsetX, -4);
+  EXPECT_EQ(d.LogoOffsetY, 9);
+  EXPECT_EQ(d.LogoTransparentColor, 0x00FF00FF);
+
+  ASSERT_EQ(package.items.size(), 3u);
+  const auto& item = package.items[0];
+  EXPECT_EQ(item.Extension, ".jpg");
+  EXPECT_EQ(item.ItemSeconds, 4);
+  EXPECT_EQ(item.ItemStretch, 3);
+  EXPECT_EQ(item.MaskIndex, 0);
+  EXPECT_EQ(item.EntrySoundIndex, 0);
+  EXPECT_EQ(item.PictureFlags, 1 | 4);
+  EXPECT_EQ(item.ItemEffects, std::string("\x05\x06", 2));
+  EXPECT_EQ(item.ItemEffectSpeed, 10);
+  EXPECT_EQ(item.CaptionText, "Hello, world");
+  EXPECT_EQ(item.CaptionFont, "DejaVu Sans");
+  EXPECT_EQ(item.CaptionSize, 30);
+  EXPECT_EQ(item.CaptionStyle, 2 | 4);
+  EXPECT_EQ(item.CaptionColor, 0x00FFFFFF);
+  EXPECT_EQ(item.CaptionBoxColor, 255);
+  EXPECT_EQ(item.CaptionPosition, 4);
+  EXPECT_EQ(item.CaptionOffsetX, 3);
+  EXPECT_EQ(item.CaptionOffsetY, -3);
+  EXPECT_TRUE(item.CaptionTransparent && item.CaptionMultiLine && item.CaptionShadow);
+  EXPECT_EQ(package.items[1].Extension, ".GIF");
+  EXPECT_EQ(package.items[1].ItemStretch, -1);
+  EXPECT_EQ(package.items[1].MaskIndex, -1);
+  EXPECT_EQ(package.items[1].ItemEffectSpeed, -1);
+  EXPECT_GT(package.items[1].StoredSize, 0);  // compressed by default
+  EXPECT_EQ(package.items[2].Extension, ".mpeg");
+  EXPECT_EQ(package.items[2].StoredSize, 0);  // raw on request
+  EXPECT_EQ(package.masks.at(0).MaskKind, 1);
+  EXPECT_EQ(package.entrySounds.at(0).Extension, ".wav");
+  ASSERT_EQ(package.melodies.size(), 2u);
+  EXPECT_EQ(package.melodies[1].Extension, ".ogg");
+}
+
+TEST_F(LumapackTest, ExtractGivesBackByteIdenticalFiles) {
+  ASSERT_EQ(build(kFullManifest).status, 0);
+  auto result = runLumapack({"extract", output().string(), (dir_ / "out").string()});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const std::pair<const char*, const char*> expected[] = {
+      {"item-001.jpg", "photo.jpg"},       {"item-002.GIF", "anim.GIF"},   {"item-003.mpeg", "clip.mpeg"},
+      {"mask-001.png", "mask.png"},        {"entry-sound-001.wav", "ding.wav"},
+      {"melody-001.mp3", "song.mp3"},      {"melody-002.ogg", "tune.ogg"}, {"background.jpg", "bg.jpg"},
+      {"logo.png", "logo.png"},            {"preview.bmp", "preview.bmp"}, {"config-banner.bmp", "banner.bmp"},
+      {"exit-banner.png", "bye.png"},      {"flash-control.ocx", "flash.ocx"},
+  };
+  for (const auto& [extracted, original] : expected) {
+    EXPECT_EQ(readBytes(dir_ / "out" / extracted), files_.at(original)) << extracted;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}), std::size(expected));
+}
+
+TEST_F(LumapackTest, OutputIsExecutableAndStartsWithTheEngine) {
+  ASSERT_EQ(build(kFullManifest).status, 0);
+  auto bytes = readBytes(output());
+  ASSERT_GT(bytes.size(), 4096u);
+  EXPECT_TRUE(std::equal(files_["engine"].begin(), files_["engine"].end(), bytes.begin()));
+  auto permissions = std::filesystem::status(output()).permissions();
+  EXPECT_NE(permissions & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
+TEST_F(LumapackTest, InspectShowsEveryPartAsTextAndJson) {
+  ASSERT_EQ(build(kFullManifest).status, 0);
+  auto text = runLumapack({"inspect", output().string()});
+  ASSERT_EQ(text.status, 0) << text.errors;
+  for (const char* expected : {"ItemCount: 3", "title: \"Lumagrove T\u00E9st\"", "default_effects: [1, 22, 120]",
+                               "ItemEffects: [5, 6]", "CaptionText: \"Hello, world\"", "MaskKind: 1",
+                               "translations: \"Screen Saver\\r\\nAbout=Info\"", "LogoTransparentColor: 16711935"}) {
+    EXPECT_NE(text.out.find(expected), std::string::npos) << expected;
+  }
+  auto json = runLumapack({"inspect", output().string(), "--json"});
+  ASSERT_EQ(json.status, 0);
+  for (const char* expected : {"\"ItemCount\": 3", "\"items\": [", "\"ItemEffects\": [5, 6]",
+                               "\"StandaloneAllowed\": false", "\"package_start\": 4096"}) {
+    EXPECT_NE(json.out.find(expected), std::string::npos) << expected;
+  }
+}
+
+TEST_F(LumapackTest, InspectAndExtractRefuseAFileWithoutAPackage) {
+  for (const auto& command : {std::vector<std::string>{"inspect", (dir_ / "engine").string()},
+                              std::vector<std::string>{"extract", (dir_ / "engine").string(), (dir_ / "x").string()}}) {
+    auto result = runLumapack(command);
+    EXPECT_EQ(result.status, 1) << command[0];
+    EXPECT_NE(result.errors.find("holds no valid package"), std::string::npos) << result.errors;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
+  auto missing = runLumapack({"inspect", (dir_ / "missing").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.errors.find("cannot open"), std::string::npos);
+}
+
+TEST_F(LumapackTest, ExtractNeverWritesOutsideItsFolder) {
+  // A hostile package: extensions that would climb out of the folder.
+  PackageSpec spec;
+  ItemRecord climbing;
+  climbing.Extension = "/../x";
+  spec.items.emplace_back(climbing, StoredInput{std::vector<uint8_t>{1, 2, 3}});
+  ItemRecord fine;
+  fine.Extension = ".png";
+  spec.items.emplace_back(fine, StoredInput{std::vector<uint8_t>{4, 5}});
+  spec.directory.LogoExt = "/../y";
+  spec.logo = StoredInput{std::vector<uint8_t>{6}};
+  auto hostile = lumagrove::testing::writeProgramWithPackage(dir_ / "hostile", spec);
+  std::filesystem::create_directories(dir_ / "nest" / "out");
+  auto result = runLumapack({"extract", hostile.string(), (dir_ / "nest" / "out").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("item-001: skipped"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("logo: skipped"), std::string::npos) << result.errors;
+  EXPECT_EQ(readBytes(dir_ / "nest" / "out" / "item-002.png"), (std::vector<uint8_t>{4, 5}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "nest" / "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "nest" / "y"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "nest"), {}), 1);
+}
+
+struct BadManifest {
+  const char* name;
+  std::string text;
+  const char* message;  // the error names the line and the field
+};
+
+const BadManifest kBadManifests[] = {
+    {"unknown top-level key", "title = \"T\"\ncolour = 3\n", "saver.toml:2: colour: unknown key"},
+    {"unknown item key", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\nsecs = 3\n",
+     "saver.toml:4: items[1].secs: unknown key"},
+    {"unknown caption key", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\n[items.caption]\nbolt = true\n",
+     "saver.toml:5: items[1].caption.bolt: unknown key"},
+    {"missing file", "title = \"T\"\n[[items]]\nfile = \"nope.jpg\"\n", "saver.toml:3: items[1].file: no such file"},
+    {"item without a file", "title = \"T\"\n[[items]]\nseconds = 3\n", "items[1].file: is required"},
+    {"seconds out of range", "title = \"T\"\n[defaults]\nseconds = 0\n",
+     "saver.toml:3: defaults.seconds: 0 is out of range 1..60"},
+    {"effect out of range", "title = \"T\"\n[defaults]\neffects = [1, 121]\n",
+     "saver.toml:3: defaults.effects: effect numbers run from 1 to 120"},
+    {"gradient out of range", "title = \"T\"\n[background]\ngradient_style = 9\n",
+     "background.gradient_style: 9 is out of range 1..8"},
+    {"caption longer than its field", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\n[items.caption]\ntext = \"" +
+                                          std::string(252, 'x') + "\"\n",
+     "saver.toml:5: items[1].caption.text: is 252 characters long; the field holds 251"},
+    {"file without an extension", "title = \"T\"\n[[items]]\nfile = \"clip.mpeg\"\n[[items]]\nfile = \"engine\"\n",
+     "items[2].file: the file name must end in a dot"},
+    {"extension too long", "title = \"T\"\n[[items]]\nfile = \"scan.tiffxx\"\n",
+     "saver.toml:3: items[1].file: the file name must end in a dot and 1 to 4 letters or digits"},
+    {"mask index past the masks", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\nmask = 0\n",
+     "saver.toml:4: items[1].mask: 0 is out of range -1..-1"},
+    {"mask of an unknown kind", "title = \"T\"\n[[masks]]\nfile = \"photo.jpg\"\n",
+     "masks[1].file: a mask is a .bmp, .png or .gif picture"},
+    {"text Windows-1252 cannot store", "title = \"\u4E2D\"\n", "saver.toml:1: title: holds a character"},
+    {"no title", "about = \"x\"\n", "title: is required"},
+    {"wrong type", "title = \"T\"\n[defaults]\nloop = 1\n", "saver.toml:3: defaults.loop: must be true or false"},
+    {"bad colour", "title = \"T\"\n[background]\ncolor = \"red\"\n", "background.color: must be \"#RRGGBB\""},
+    {"bad order name", "title = \"T\"\n[defaults]\ndisplay_order = \"sorted\"\n",
+     "defaults.display_order: must be one of"},
+    {"unknown tab", "title = \"T\"\nhide_tabs = [\"colours\"]\n", "saver.toml:2: hide_tabs: each name must be"},
+    {"TOML syntax", "title = \"T\"\n[[items]\n", "saver.toml:2:"},
+};
+
+TEST_F(LumapackTest, BadManifestsStopWithTheLineAndFieldAndWriteNothing) {
+  for (const auto& bad : kBadManifests) {
+    SCOPED_TRACE(bad.name);
+    auto result = build(bad.text);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find(bad.message), std::string::npos) << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(output()));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(LumapackTest, AFailedBuildLeavesAnEarlierOutputAlone) {
+  writeText(output(), "earlier");
+  auto result = runLumapack({"build", manifest(kFullManifest).string(), "-o", output().string(), "--engine",
+                             (dir_ / "no-engine").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("no-engine"), std::string::npos);
+  EXPECT_EQ(readText(output()), "earlier");
+}
+
+TEST_F(LumapackTest, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(runLumapack({}).status, 2);
+  EXPECT_EQ(runLumapack({"bake"}).status, 2);
+  EXPECT_EQ(runLumapack({"build", "x.toml"}).status, 2);
+  EXPECT_EQ(runLumapack({"extract", "x"}).status, 2);
+}
+
+}  // namespace
+}  // namespace lumagrove::lumapack
