@@ -1,0 +1,104 @@
+#include "app/read_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "files.h"
+#include "package/text_table.h"
+
+namespace lumagrove {
+namespace {
+
+// Records the steps in the order the reading calls them.
+class RecordingSteps : public ReadDataSteps {
+ public:
+  std::vector<std::string> calls;
+  std::string failAt;
+
+  void loadBannerImage(const Package&) override { note("banner"); }
+  void renameFormControls() override { note("captions"); }
+  void applySettings(Package&) override { note("settings"); }
+  void chooseBackground(Package&) override { note("background colours"); }
+  void paintBackgroundAndLogo(const Package& package) override {
+    note("background and logo, items: " + std::to_string(package.items.size()));
+  }
+  void preparePlaylist(Package& package) override {
+    note("playlist, melodies: " + std::to_string(package.melodies.size()));
+  }
+  void applyPresentationExitRules(Package&) override { note("presentation exit rules"); }
+  void showCursor() override { note("cursor"); }
+
+ private:
+  void note(const std::string& step) {
+    calls.push_back(step);
+    if (!failAt.empty() && step.starts_with(failAt)) throw std::runtime_error("picture cannot be loaded");
+  }
+};
+
+class ReadDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display: the message goes to stderr
+    PackageSpec spec;
+    spec.strings[kTitle] = "My Saver";
+    spec.strings[kTextTable] = "Screen Saver\r\nAbout=\xC0 propos";
+    spec.items.emplace_back(ItemRecord{}, StoredInput{std::vector<uint8_t>{1}});
+    spec.melodies.emplace_back(MelodyRecord{}, StoredInput{std::vector<uint8_t>{2}});
+    program_ = testing::writeProgramWithPackage(dir_ / "saver", spec);
+  }
+  void TearDown() override { ClearTextTable(); }
+
+  testing::TempDir dir_;
+  std::filesystem::path program_;
+};
+
+TEST_F(ReadDataTest, ShowModeRunsEveryStepInOrder) {
+  RecordingSteps steps;
+  auto package = ReadData(program_, false, steps);
+  ASSERT_TRUE(package);
+  EXPECT_EQ(steps.calls, (std::vector<std::string>{"captions", "settings", "background colours",
+                                                   "background and logo, items: 1", "playlist, melodies: 1",
+                                                   "presentation exit rules"}));
+  EXPECT_EQ(Translate("About"), "\u00C0 propos");  // the text table, shown as Unicode
+}
+
+TEST_F(ReadDataTest, ConfigurationModeReadsNoRecords) {
+  RecordingSteps steps;
+  auto package = ReadData(program_, true, steps);
+  ASSERT_TRUE(package);
+  EXPECT_TRUE(package->items.empty());
+  EXPECT_EQ(steps.calls, (std::vector<std::string>{"banner", "captions", "settings", "presentation exit rules"}));
+}
+
+TEST_F(ReadDataTest, AFailureShowsTheMessageUnderTheTitle) {
+  RecordingSteps steps;
+  steps.failAt = "background and logo";
+  ::testing::internal::CaptureStderr();
+  auto package = ReadData(program_, false, steps);
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(package);
+  EXPECT_EQ(steps.calls.back(), "cursor");
+  EXPECT_EQ(steps.calls.end()[-2], "presentation exit rules");
+  EXPECT_EQ(errors,
+            "My Saver: The screen saver can not run because of one of the following reasons:\n\n"
+            "* The file is corrupted\n* Your computer is out of resources\n* Windows error\n");
+}
+
+TEST_F(ReadDataTest, AFileWithoutAPackageFailsUnderTheDefaultTitle) {
+  RecordingSteps steps;
+  testing::writeText(dir_ / "plain", std::string(1000, 'x'));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReadData(dir_ / "plain", false, steps));
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(errors.starts_with("Screen Saver: The screen saver can not run")) << errors;
+  EXPECT_EQ(steps.calls, (std::vector<std::string>{"presentation exit rules", "cursor"}));
+}
+
+TEST_F(ReadDataTest, AFileThatCannotBeOpenedReachesTheCaller) {
+  RecordingSteps steps;
+  EXPECT_THROW(ReadData(dir_ / "missing", false, steps), std::system_error);
+}
+
+}  // namespace
+}  // namespace lumagrove

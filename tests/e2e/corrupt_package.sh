@@ -1,0 +1,34 @@
+# A program file without a valid package: the fixed message, a non-zero
+# status and no window left, with and without a display.
+source "$(dirname "$0")/lib.sh"
+
+head -c 5000 /dev/urandom >"$WORK/corrupt.scr"
+
+# No display: the message goes to stderr and the program ends.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$BUILD/lumasaver" --package "$WORK/corrupt.scr" \
+  2>"$WORK/stderr" || status=$?
+[ "$status" -ne 0 ] || fail "a corrupt package ended with status 0"
+grep -q "^Screen Saver: The screen saver can not run because of one of the following reasons:" "$WORK/stderr" \
+  || fail "no message on stderr: $(cat "$WORK/stderr")"
+grep -q "^\* The file is corrupted$" "$WORK/stderr" || fail "message incomplete: $(cat "$WORK/stderr")"
+
+# The bare engine carries no package of its own.
+status=0
+env -u DISPLAY QT_QPA_PLATFORM= "$BUILD/lumasaver" 2>/dev/null || status=$?
+[ "$status" -ne 0 ] || fail "the bare engine ran without a package"
+
+# With a display: a message box titled "Screen Saver"; Enter closes it and the
+# program ends with a non-zero status.
+start_xvfb
+"$BUILD/lumasaver" --package "$WORK/corrupt.scr" 2>"$WORK/stderr" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Screen Saver$' | head -n 1) \
+  || fail "no message box appeared"
+import -window "$window" "$WORK/box.png"
+[ -s "$WORK/box.png" ] || fail "could not take a screenshot of the message box"
+xdotool windowfocus --sync "$window" key Return
+status=$(wait_for_exit "$pid")
+[ "$status" -ne 0 ] || fail "status 0 after the message box"
+if xdotool search --onlyvisible --name '^Screen Saver$' >/dev/null 2>&1; then fail "a window was left"; fi
+echo "PASS"
