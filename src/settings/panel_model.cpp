@@ -1,0 +1,64 @@
+#include "settings/panel_model.h"
+
+namespace lumagrove {
+
+void PanelModel::selectSize(SizeRadio radio) {
+  if (size == radio) return;
+  size = radio;
+  sizeClick();
+}
+
+void PanelModel::selectPosition(PositionRadio radio) {
+  if (position == radio) return;
+  position = radio;
+  positionClick();
+}
+
+void PanelModel::selectOrder(OrderRadio radio) {
+  if (order == radio) return;
+  order = radio;
+  orderClick();
+}
+
+void PanelModel::sizeClick() {
+  gbPositionEnabled = size == SizeRadio::None || size == SizeRadio::ResizeBig;
+  switch (size) {
+    case SizeRadio::Resize: sizeTag = 0; break;
+    case SizeRadio::Stretch: sizeTag = 1; break;
+    case SizeRadio::None: sizeTag = 2; break;
+    case SizeRadio::ResizeBig: sizeTag = 4; break;
+  }
+}
+
+void PanelModel::positionClick() { positionTag = position == PositionRadio::Random ? 1 : 0; }
+
+void PanelModel::orderClick() {
+  switch (order) {
+    case OrderRadio::Sequential: orderTag = 0; break;
+    case OrderRadio::Random: orderTag = 1; break;
+    case OrderRadio::Mixed: orderTag = 2; break;
+    case OrderRadio::Unchecked: break;
+  }
+}
+
+int PanelModel::stretchValue() const {
+  return sizeTag == 2 || sizeTag == 4 ? sizeTag + positionTag : sizeTag;
+}
+
+void PanelModel::checkEffects(const std::string& selection) {
+  lbEffects.fill(false);
+  for (unsigned char code : selection) {
+    // Codes outside the catalogue name no row and are passed over.
+    if (code >= 1 && code <= kEffectCount) lbEffects[code - 1] = true;
+  }
+}
+
+std::string PanelModel::effectSelection() const {
+  std::string selection;
+  for (int row = 0; row < kEffectCount; ++row) {
+    if (lbEffects[row]) selection += static_cast<char>(row + 1);
+  }
+  return selection;
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,76 @@
+// The state of the configuration panel's controls, and the rules of their
+// click handlers, without any window: the panel binds its widgets to this.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace lumagrove {
+
+inline constexpr int kEffectCount = 120;
+
+enum class SizeRadio { Resize, ResizeBig, Stretch, None };  // rbSizeResize, rbSizeResizeBig, rbSizeStretch, rbSizeNone
+enum class PositionRadio { Center, Random };                // rbPosCenter, rbPosRandom
+enum class OrderRadio { Unchecked, Sequential, Random, Mixed };  // rbSequential, rbRandom, rbMixed
+
+enum class Tab { General, Position, Effects, Sound, Behavior };
+inline constexpr int kTabCount = 5;
+
+struct PanelModel {
+  // General
+  int edSeconds = 5;  // 1..60
+  OrderRadio order = OrderRadio::Unchecked;
+  int orderTag = 0;
+  bool cbDesktop = false;
+  // Position
+  SizeRadio size = SizeRadio::Resize;
+  int sizeTag = 0;
+  PositionRadio position = PositionRadio::Center;
+  int positionTag = 0;
+  bool gbPositionEnabled = false;
+  // Effects: row i is effect i + 1
+  std::array<bool, kEffectCount> lbEffects{};
+  int tbEffectSpeed = 4;  // 1..10
+  // Sound
+  bool cbMute = false;
+  bool rbPlayMyOwn = false;  // against rbPlayBuiltIn
+  bool cbLoop = true;
+  bool cbShuffle = false;
+  bool cbPlayOneRandom = false;
+  // Behavior
+  bool cbExitMouseMove = true;
+  bool cbExitMouseButton = true;
+  bool cbExitKeyboard = true;
+  bool cbExitEscape = false;
+  bool cbDisableDualMonitor = false;
+  bool gbDualMonitorVisible = false;
+  // The window
+  std::string caption = "Screen Saver";
+  bool btnWebsiteVisible = false;
+  std::array<bool, kTabCount> tabVisible{true, true, true, true, true};
+
+  bool rbPlayBuiltIn() const { return !rbPlayMyOwn; }
+
+  // A click on a radio button selects it; the handler runs when the
+  // selection changes, as for the user's click.
+  void selectSize(SizeRadio radio);
+  void selectPosition(PositionRadio radio);
+  void selectOrder(OrderRadio radio);
+
+  // The handlers themselves (rbSizeResizeClick, rbPosCenterClick,
+  // rbSequentialClick): tags and the position group's enabled state follow
+  // the selected radios.
+  void sizeClick();
+  void positionClick();
+  void orderClick();
+
+  // The size tag, plus the position tag when the size tag is 2 or 4.
+  int stretchValue() const;
+
+  // StringToEffects / EffectsToString: the selection string holds one
+  // character per checked row, its code the effect number.
+  void checkEffects(const std::string& selection);
+  std::string effectSelection() const;
+};
+
+}  // namespace lumagrove

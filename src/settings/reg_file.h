@@ -1,0 +1,55 @@
+// The text form of a registry export ("Windows Registry Editor Version 5.00"):
+// sections of quoted names with typed values. Keys and values this program
+// does not know are kept exactly as they were read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/registry_store.h"
+
+namespace lumagrove {
+
+struct RegEntry {
+  bool isValue = true;  // false: a comment line, kept as it is
+  std::string name;     // "@" names the default value
+  ValueType type = ValueType::Other;
+  int32_t number = 0;
+  std::string text;               // UTF-8
+  std::vector<std::string> raw;   // the lines as read; empty once changed
+};
+
+struct RegSection {
+  std::string path;               // as in the brackets, e.g. HKEY_CURRENT_USER\Software\X
+  std::vector<std::string> raw;   // the header line as read, kept for deletion sections
+  bool deletion = false;          // "[-PATH]"
+  std::vector<RegEntry> entries;
+};
+
+class RegFile {
+ public:
+  // Reads UTF-8 (with or without a byte-order mark) or UTF-16LE with its
+  // mark; CR LF or LF. Throws RegistryError naming `fileName` and the line.
+  static RegFile parse(std::string_view bytes, const std::string& fileName);
+  // UTF-8 with LF line ends.
+  std::string serialize() const;
+
+  // Paths compare without regard to ASCII case.
+  const RegSection* find(std::string_view path) const;
+  RegSection& findOrAdd(std::string_view path);
+
+  static const RegEntry* findValue(const RegSection& section, std::string_view name);
+  static void setNumber(RegSection& section, std::string_view name, int32_t value);
+  static void setString(RegSection& section, std::string_view name, std::string_view value);
+  static void removeValue(RegSection& section, std::string_view name);
+
+ private:
+  std::vector<std::string> preamble_;  // comments before the first section
+  std::vector<RegSection> sections_;
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace lumagrove
