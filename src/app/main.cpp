@@ -1,21 +1,38 @@
 // lumasaver: the engine of a packaged screen saver.
+#include <QApplication>
 #include <cstdio>
 #include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/host_mode.h"
 #include "app/read_data.h"
-#include "package/windows1252.h"
+#include "app/ss_window.h"
+#include "package/random.h"
+#include "platform/cursor_display.h"
+#include "platform/display.h"
+#include "settings/file_registry_store.h"
 
 using namespace lumagrove;
 
 namespace {
 
-void printProgress(const CommandLine& line, const Package& package) {
-  std::printf("lumasaver: read the package of %s: \"%s\", %zu items, %zu masks, %zu entry sounds, %zu melodies\n",
-              line.packageFile.c_str(), windows1252ToUtf8(package.string(kTitle)).c_str(), package.items.size(),
-              package.masks.size(), package.entrySounds.size(), package.melodies.size());
-  std::printf("lumasaver: the show itself is not part of this build yet; nothing more to run\n");
+// Without any display Qt cannot start: a damaged package is still reported,
+// then the program says why it cannot go on.
+int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
+  if (!options.presentation && options.request.mode == HostMode::Password) {
+    explainPasswordMode();
+    return 0;
+  }
+  bool needsPackage = options.presentation || options.request.mode == HostMode::Show ||
+                      options.request.mode == HostMode::Configuration;
+  if (needsPackage) {
+    ReadDataSteps noSteps;
+    if (!ReadData(line.packageFile, options.request.mode == HostMode::Configuration, noSteps)) return 1;
+  }
+  std::fprintf(stderr, "lumasaver: no display to show on (DISPLAY is %s)\n",
+               std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set");
+  return 1;
 }
 
 }  // namespace
@@ -28,12 +45,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumasaver: %s\nusage: lumasaver [--package FILE] [/s | /c | /p ID | /a]\n", error.what());
     return 2;
   }
+  StartOptions options{line.packageFile, parseHostSwitch(line.hostArguments),
+                       isPresentationProgram(programFilePath())};
   try {
-    ReadDataSteps steps;
-    auto package = ReadData(line.packageFile, false, steps);
-    if (!package) return 1;
-    printProgress(line, *package);
-    return 0;
+    if (!qtPlatformAvailable()) return runWithoutDisplay(line, options);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Screen Saver");
+    Randomize();
+    FileRegistryStore store(FileRegistryStore::defaultPath());
+    TSSWindow window(options, store, qtCursorDisplay());
+    if (window.terminateRequested()) return window.exitCode();
+    window.start();
+    return QApplication::exec();
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "lumasaver: %s\n", error.what());
     return 1;

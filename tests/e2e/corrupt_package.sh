@@ -23,12 +23,24 @@ env -u DISPLAY QT_QPA_PLATFORM= "$BUILD/lumasaver" 2>/dev/null || status=$?
 start_xvfb
 "$BUILD/lumasaver" --package "$WORK/corrupt.scr" 2>"$WORK/stderr" &
 pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Screen Saver$' | head -n 1) \
-  || fail "no message box appeared"
+window=$(wait_for_window '^Screen Saver$')
 import -window "$window" "$WORK/box.png"
 [ -s "$WORK/box.png" ] || fail "could not take a screenshot of the message box"
 xdotool windowfocus --sync "$window" key Return
-status=$(wait_for_exit "$pid")
-[ "$status" -ne 0 ] || fail "status 0 after the message box"
-if xdotool search --onlyvisible --name '^Screen Saver$' >/dev/null 2>&1; then fail "a window was left"; fi
+wait_for_exit "$pid"
+[ "$EXIT_STATUS" -ne 0 ] || fail "status 0 after the message box"
+no_window_named '^Screen Saver$'
+
+# The same in configuration mode.
+"$BUILD/lumasaver" --package "$WORK/corrupt.scr" /c 2>/dev/null &
+pid=$!
+window=$(wait_for_window '^Screen Saver$')
+xdotool windowfocus --sync "$window" key Return
+wait_for_exit "$pid"
+[ "$EXIT_STATUS" -ne 0 ] || fail "status 0 after the message box in configuration mode"
+no_window_named '^Screen Saver$'
+
+# Password mode needs no package and no display.
+out=$(env -u DISPLAY "$BUILD/lumasaver" /a)
+echo "$out" | grep -q "no password of its own" || fail "password mode said: $out"
 echo "PASS"

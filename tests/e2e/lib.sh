@@ -6,6 +6,8 @@ BUILD=${1:?usage: TEST.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
@@ -28,28 +30,32 @@ start_xvfb() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
-# Waits up to $2 seconds (default 10) for process $1 to end; prints its status.
+# Waits up to $2 seconds (default 10) for our child $1 to end and sets
+# EXIT_STATUS; kills it and fails when it does not end in time.
 wait_for_exit() {
-  local pid=$1 limit=${2:-10} waited=0
-  while kill -0 "$pid" 2>/dev/null; do
+  local pid=$1 limit=${2:-10} tick
+  for ((tick = 0; tick < limit * 10; tick++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ] && break
     sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt $((limit * 10)) ] || { kill -9 "$pid"; fail "process $pid did not end within ${limit}s"; }
   done
-  local status=0
-  wait "$pid" || status=$?
-  echo "$status"
+  if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ]; then
+    kill -9 "$pid"
+    fail "process $pid did not end within ${limit}s"
+  fi
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
 }
 
-# A small package built with lumapack from generated pictures.
+# A small package built with lumapack: one picture, a logo and the TOML lines
+# given as the second argument.
 make_package() {
-  local out=$1
-  convert -size 64x48 gradient:orange-purple "$WORK/photo.jpg"
-  convert -size 16x16 xc:yellow "$WORK/logo.png"
+  local out=$1 extra=${2:-}
+  [ -f "$WORK/photo.jpg" ] || convert -size 64x48 gradient:orange-purple "$WORK/photo.jpg"
+  [ -f "$WORK/logo.png" ] || convert -size 16x16 xc:yellow "$WORK/logo.png"
   cat >"$WORK/saver.toml" <<TOML
 title = "End To End"
-[defaults]
-seconds = 1
+$extra
 [logo]
 file = "logo.png"
 [[items]]
@@ -58,4 +64,27 @@ file = "photo.jpg"
 text = "Caption"
 TOML
   "$BUILD/lumapack" build "$WORK/saver.toml" -o "$out" >/dev/null
+}
+
+# Waits for a visible window whose name matches $1; prints its id.
+wait_for_window() {
+  local id
+  id=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) \
+    || fail "no window named '$1' appeared"
+  echo "$id"
+}
+
+# The colour at x, y of a picture file as "R,G,B".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+expect_pixel() {
+  local file=$1 x=$2 y=$3 want=$4 got
+  got=$(pixel "$file" "$x" "$y")
+  [ "$got" = "$want" ] || fail "pixel $x,$y of $(basename "$file") is $got, expected $want"
+}
+
+no_window_named() {
+  ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || fail "a window named '$1' was left"
 }

@@ -15,9 +15,18 @@ QString withLineFeeds(const std::string& text) {
   return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
 }  // namespace
 
-void showErrorMessage(const std::string& caption, const std::string& text) {
+void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) {
   if (!displayAvailable()) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), withLineFeeds(text).toStdString().c_str());
     return;
@@ -29,7 +38,7 @@ void showErrorMessage(const std::string& caption, const std::string& text) {
     static char* argv[] = {name, nullptr};
     ownApp = std::make_unique<QApplication>(argc, argv);
   }
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), withLineFeeds(text), QMessageBox::Ok);
+  QMessageBox box(qtIcon(icon), QString::fromStdString(caption), withLineFeeds(text), QMessageBox::Ok);
   box.exec();
 }
 

@@ -6,16 +6,29 @@
 #include <string_view>
 
 namespace lumagrove {
+namespace {
+
+std::string_view requestedPlatform() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform ? platform : "";
+}
+
+bool headlessPlatform() {
+  auto requested = requestedPlatform();
+  return requested.starts_with("offscreen") || requested.starts_with("minimal");
+}
+
+}  // namespace
 
 bool displayAvailable() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  std::string_view requested = platform ? platform : "";
-  if (requested.starts_with("offscreen") || requested.starts_with("minimal")) return false;
-  if (requested.starts_with("wayland")) return std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (headlessPlatform()) return false;
+  if (requestedPlatform().starts_with("wayland")) return std::getenv("WAYLAND_DISPLAY") != nullptr;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   XCloseDisplay(display);
   return true;
 }
+
+bool qtPlatformAvailable() { return headlessPlatform() || displayAvailable(); }
 
 }  // namespace lumagrove

@@ -1,0 +1,59 @@
+#include "app/host_mode.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace lumagrove {
+namespace {
+
+std::optional<uint32_t> windowId(const std::string& text) {
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  for (char c : digits) {
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)))) {
+      return std::nullopt;
+    }
+  }
+  unsigned long long value = std::stoull(digits, nullptr, hex ? 16 : 10);
+  if (value == 0 || value > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+HostRequest parseHostSwitch(const std::vector<std::string>& arguments) {
+  HostRequest request;
+  if (arguments.empty() || arguments[0].size() < 2) return request;
+  switch (std::toupper(static_cast<unsigned char>(arguments[0][1]))) {
+    case 'P':
+      request.mode = HostMode::Preview;
+      if (arguments.size() > 1) request.hostWindow = windowId(arguments[1]);
+      break;
+    case 'S': request.mode = HostMode::Show; break;
+    case 'A': request.mode = HostMode::Password; break;
+    default: break;
+  }
+  return request;
+}
+
+bool isPresentationProgram(const std::string& programPath) {
+  std::string extension = std::filesystem::path(programPath).extension().string();
+  for (auto& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".EXE";
+}
+
+void explainPasswordMode() {
+  std::printf(
+      "lumasaver: a Linux screen saver has no password of its own: the desktop's screen locker asks for the "
+      "login password.\n");
+}
+
+std::string programFilePath() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,255 @@
+#include "app/ss_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/preview_image.h"
+#include "app/startup_steps.h"
+#include "package/captions.h"
+#include "package/text_table.h"
+#include "platform/messages.h"
+#include "platform/x11_window.h"
+#include "settings/settings.h"
+
+namespace lumagrove {
+namespace {
+
+constexpr int kHostWatchMs = 500;
+// The configuration panel's client size: 513 x 381, less the hidden bottom
+// strip (15) and, without a banner, the banner strip (69).
+constexpr QSize kConfigurationSize{513, 381 - 15};
+constexpr int kBannerHeight = 69;
+
+int monitorCount() { return static_cast<int>(QGuiApplication::screens().size()); }
+
+}  // namespace
+
+TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
+    : options_(std::move(options)), store_(store), cursorDisplay_(cursorDisplay), cursor_(cursorDisplay) {
+  setWindowTitle(QString::fromStdString(title_));
+  windowColor_ = Qt::black;
+  FormCreate();
+}
+
+TSSWindow::~TSSWindow() {
+  // FormDestroy
+  ClearTextTable();
+}
+
+void TSSWindow::FormCreate() {
+  if (options_.presentation) {
+    showActivation();
+    presentation_ = true;
+    cursor_.SetCursorVisible(false);
+  } else {
+    activateFromCommandLine();
+  }
+  if (terminate_) return;
+  if (saverActive_ && !preview_) {
+    prepareShow();
+  } else if (preview_) {
+    windowColor_ = Qt::black;
+    previewImage_ = LoadPreviewImage(options_.packageFile);
+  }
+}
+
+// --- The host's side ---------------------------------------------------------
+
+void TSSWindow::activateFromCommandLine() {
+  switch (options_.request.mode) {
+    case HostMode::Preview: previewActivation(); break;
+    case HostMode::Show: showActivation(); break;
+    case HostMode::Password: passwordSetting(); break;
+    case HostMode::Configuration: configActivation(); break;
+  }
+}
+
+void TSSWindow::showActivation() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  cursorDisplay_.hideRequest();
+  otherSaversHeld_ = std::make_unique<OtherSaversHeldOff>(title_);
+  ScreenSaverMainSaverActive();
+}
+
+void TSSWindow::previewActivation() {
+  setAttribute(Qt::WA_NativeWindow);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  if (options_.request.hostWindow) {
+    winId();  // makes the native window
+    uint32_t host = *options_.request.hostWindow;
+    windowHandle()->setParent(QWindow::fromWinId(host));
+    // The preview lives as long as the host's window. exit() rather than
+    // quit(), which would first ask the gone host window to close.
+    connect(&hostWatch_, &QTimer::timeout, this, [this, host] {
+      if (!x11WindowExists(host)) QCoreApplication::exit(0);
+    });
+    hostWatch_.start(kHostWatchMs);
+  }
+  setGeometry(QRect(QPoint(0, 0), kPreviewSize));
+  ScreenSaverPreviewActive();
+}
+
+void TSSWindow::configActivation() {
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  configuration_ = true;
+  ScreenSaverConfigBoxActive();
+}
+
+void TSSWindow::passwordSetting() {
+  explainPasswordMode();
+  requestTerminate(0);
+}
+
+// --- Mode events ---------------------------------------------------------------
+
+void TSSWindow::ScreenSaverMainSaverActive() { saverActive_ = true; }
+
+void TSSWindow::ScreenSaverPreviewActive() {
+  preview_ = true;
+  ScreenSaverMainSaverActive();
+}
+
+void TSSWindow::ScreenSaverConfigBoxActive() {
+  if (!readPackage(true)) return;
+  buildConfigurationDialog();
+}
+
+bool TSSWindow::readPackage(bool configurationMode) {
+  CursorSwitch& cursor = cursor_;
+  StartupSteps steps(store_, panel_, cursor, monitorCount(), presentation_ || options_.presentation);
+  package_ = ReadData(options_.packageFile, configurationMode, steps);
+  if (!package_) {
+    requestTerminate(1);
+    return false;
+  }
+  title_ = steps.title();
+  windowColor_ = steps.windowColor();
+  setWindowTitle(QString::fromStdString(title_));
+  return true;
+}
+
+void TSSWindow::prepareShow() {
+  if (!readPackage(false)) return;
+  if (presentation_ && !package_->directory.StandaloneAllowed) {
+    requestTerminate(0);  // the package forbids it: end without a message
+    return;
+  }
+  openSecondMonitor();
+}
+
+void TSSWindow::openSecondMonitor() {
+  const auto screens = QGuiApplication::screens();
+  bool dualMonitor = screens.size() > 1 && !package_->directory.DefaultDisableTwoMonitors;
+  if (!dualMonitor) return;
+  secondWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  secondWindow_->setWindowTitle(QString::fromStdString(title_));
+  QPalette palette = secondWindow_->palette();
+  palette.setColor(QPalette::Window, windowColor_);
+  secondWindow_->setPalette(palette);
+  secondWindow_->setAutoFillBackground(true);
+  secondWindow_->setGeometry(screens[1]->geometry());
+}
+
+void TSSWindow::buildConfigurationDialog() {
+  auto* close = new QPushButton(QString::fromStdString(CaptionFor("Close")), this);
+  close->setDefault(true);
+  close->setAutoDefault(true);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch();
+  layout->addLayout(buttons);
+  bool banner = package_->directory.BannerImageSize > 0;
+  setFixedSize(kConfigurationSize.width(), kConfigurationSize.height() - (banner ? 0 : kBannerHeight));
+}
+
+void TSSWindow::requestTerminate(int code) {
+  terminate_ = true;
+  exitCode_ = code;
+}
+
+// --- Running ------------------------------------------------------------------
+
+void TSSWindow::start() {
+  if (configuration_) {
+    show();
+    move(screen()->availableGeometry().center() - rect().center());
+    return;
+  }
+  if (preview_) {
+    show();
+    return;
+  }
+  QScreen* primary = QGuiApplication::primaryScreen();
+  setGeometry(primary->geometry());  // without a window manager full screen alone keeps the old size
+  showFullScreen();
+  if (secondWindow_) secondWindow_->show();
+  activateWindow();
+  grabKeyboard();
+  grabMouse();
+}
+
+void TSSWindow::showEvent(QShowEvent*) {
+  // FormShow
+  savedCursorPosition_ = QCursor::pos();
+}
+
+void TSSWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), windowColor_);
+  if (preview_ && !previewImage_.isNull()) painter.drawImage(rect(), previewImage_);
+}
+
+void TSSWindow::keyPressEvent(QKeyEvent* event) {
+  if (configuration_) {
+    // The Close button is the default and the cancel button.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) close();
+    return;
+  }
+  if (!saverActive_ || preview_) return;
+  if (!presentation_ || event->key() == Qt::Key_Escape) close();
+}
+
+void TSSWindow::mousePressEvent(QMouseEvent*) {
+  if (saverActive_ && !preview_ && !presentation_) close();
+}
+
+void TSSWindow::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+  // exit() rather than quit(): quit() first asks every window to close, and a
+  // foreign host window may refuse.
+  QCoreApplication::exit(0);
+}
+
+void TSSWindow::FormClose() {
+  if (configuration_ && package_) {
+    try {
+      writeSettings(store_, title_, panel_);
+    } catch (const RegistryError& error) {
+      showErrorMessage(title_, error.what());
+    }
+  }
+  if (secondWindow_) secondWindow_->close();
+  otherSaversHeld_.reset();
+  if (saverActive_ && !preview_ && !hostFreed_) {
+    hostFreed_ = true;
+    releaseKeyboard();
+    releaseMouse();
+    cursorDisplay_.showRequest();  // the host gives back the cursor it hid
+  }
+}
+
+}  // namespace lumagrove

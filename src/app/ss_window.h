@@ -1,0 +1,96 @@
+// TSSWindow: the main window that carries a whole run, in whichever mode the
+// host asked for.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cursor_switch.h"
+#include "app/host_mode.h"
+#include "package/package.h"
+#include "platform/cursor_display.h"
+#include "platform/saver_hold.h"
+#include "settings/panel_model.h"
+#include "settings/registry_store.h"
+
+namespace lumagrove {
+
+inline constexpr QSize kPreviewSize{152, 112};
+
+struct StartOptions {
+  std::string packageFile;  // the program's own file unless --package named another
+  HostRequest request;
+  bool presentation = false;  // the program file's name ends in .exe
+};
+
+class TSSWindow final : public QWidget {
+ public:
+  TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay);
+  ~TSSWindow() override;
+
+  // FormCreate may ask the application to end before its loop runs.
+  bool terminateRequested() const { return terminate_; }
+  int exitCode() const { return exitCode_; }
+  // Shows the window as its mode wants it.
+  void start();
+
+  bool saverActive() const { return saverActive_; }
+  bool previewMode() const { return preview_; }
+  bool presentationMode() const { return presentation_; }
+  const PanelModel& panel() const { return panel_; }
+  QWidget* secondMonitorWindow() const { return secondWindow_.get(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormClose();
+  // What the screen-saver host does for each mode, then the mode's event.
+  void activateFromCommandLine();
+  void showActivation();
+  void previewActivation();
+  void configActivation();
+  void passwordSetting();
+  void ScreenSaverMainSaverActive();
+  void ScreenSaverPreviewActive();
+  void ScreenSaverConfigBoxActive();
+
+  void prepareShow();
+  void openSecondMonitor();
+  void buildConfigurationDialog();
+  void requestTerminate(int code);
+  bool readPackage(bool configurationMode);
+
+  StartOptions options_;
+  RegistryStore& store_;
+  CursorDisplay& cursorDisplay_;
+  CursorSwitch cursor_;
+  bool saverActive_ = false;
+  bool preview_ = false;
+  bool presentation_ = false;
+  bool configuration_ = false;
+  bool terminate_ = false;
+  int exitCode_ = 0;
+  bool hostFreed_ = false;
+  QPoint savedCursorPosition_;
+  std::optional<Package> package_;
+  PanelModel panel_;
+  std::string title_ = "Screen Saver";
+  QColor windowColor_ = Qt::black;
+  QImage previewImage_;
+  std::unique_ptr<OtherSaversHeldOff> otherSaversHeld_;
+  std::unique_ptr<QWidget> secondWindow_;
+  QTimer hostWatch_;
+};
+
+}  // namespace lumagrove

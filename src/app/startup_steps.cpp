@@ -1,0 +1,51 @@
+#include "app/startup_steps.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <cstdio>
+
+#include "package/random.h"
+#include "package/windows1252.h"
+#include "settings/settings.h"
+
+namespace lumagrove {
+namespace {
+
+int32_t randomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
+
+}  // namespace
+
+QColor colorFromColorRef(int32_t value) {
+  if (value < 0) {
+    // A system colour: the desktop's palette stands in for the system's.
+    return QApplication::palette().color(QPalette::Window);
+  }
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void StartupSteps::applySettings(Package& package) {
+  try {
+    readSettings(store_, package, panel_, monitorCount_);
+  } catch (const RegistryError& error) {
+    std::fprintf(stderr, "lumasaver: %s\n", error.what());
+    throw;
+  }
+  title_ = windows1252ToUtf8(package.string(kTitle));
+}
+
+void StartupSteps::chooseBackground(Package& package) {
+  auto& d = package.directory;
+  windowColor_ = colorFromColorRef(d.BackgroundColor);
+  if (d.RandomColors) {
+    d.BackgroundColor = randomColorRef();
+    windowColor_ = colorFromColorRef(d.BackgroundColor);
+    d.BackgroundColor2 = randomColorRef();
+  }
+  if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
+}
+
+void StartupSteps::applyPresentationExitRules(Package& package) {
+  if (presentation_) lumagrove::applyPresentationExitRules(package.directory);
+}
+
+}  // namespace lumagrove

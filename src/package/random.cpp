@@ -1,0 +1,30 @@
+#include "package/random.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+namespace lumagrove {
+namespace {
+
+std::mt19937_64& generator() {
+  static std::mt19937_64 engine(0x5eed);
+  return engine;
+}
+
+}  // namespace
+
+void Randomize() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  Randomize(static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(::getpid()) << 32));
+}
+
+void Randomize(uint64_t seed) { generator().seed(seed); }
+
+int Random(int n) {
+  if (n <= 0) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(generator());
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,15 @@
+// Starting another program and waiting for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumagrove {
+
+// Runs `arguments` (the program, found on PATH, and its arguments; no shell)
+// and waits for it without a time limit. Returns its exit status, 128 plus
+// the signal when a signal ended it, or -1 when it could not be started; then
+// the system's reason is shown under `caption`.
+int RunAndWait(const std::vector<std::string>& arguments, const std::string& caption);
+
+}  // namespace lumagrove
