@@ -254,10 +254,10 @@ void appendPackage(int fd, const PackageSpec& spec) {
   d.MaskCount = static_cast<int32_t>(masks.records.size());
   d.EntrySoundCount = static_cast<int32_t>(sounds.records.size());
   d.MelodyCount = static_cast<int32_t>(melodies.records.size());
-  d.ItemTableSize = d.ItemCount * kItemRecordSize;
-  d.MaskTableSize = d.MaskCount * kMaskRecordSize;
-  d.EntrySoundTableSize = d.EntrySoundCount * kEntrySoundRecordSize;
-  d.MelodySectionSize = d.MelodyCount * kMelodyRecordSize;
+  d.ItemTableSize = checkedI32(int64_t{d.ItemCount} * kItemRecordSize, "the item table");
+  d.MaskTableSize = checkedI32(int64_t{d.MaskCount} * kMaskRecordSize, "the mask table");
+  d.EntrySoundTableSize = checkedI32(int64_t{d.EntrySoundCount} * kEntrySoundRecordSize, "the entry-sound table");
+  d.MelodySectionSize = checkedI32(int64_t{d.MelodyCount} * kMelodyRecordSize, "the melody table");
 
   auto strings = encodeStrings(spec.strings);
   int64_t sectionsEnd = 0;

@@ -76,6 +76,19 @@ TEST_F(WindowTest, ACorruptPackageEndsWithStatusOneAndTheCursorShown) {
   EXPECT_EQ(cursor_.count, 0);  // hidden by the host, shown again for the message
 }
 
+TEST_F(WindowTest, AStoreThatCannotBeParsedEndsTheStartAndIsKept) {
+  const std::string broken = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software]\nnonsense\n";
+  testing::writeText(dir_ / "user.reg", broken);
+  ::testing::internal::CaptureStderr();
+  TSSWindow window(show(package(false)), store_, cursor_);
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(window.terminateRequested());
+  EXPECT_EQ(window.exitCode(), 1);
+  EXPECT_NE(errors.find((dir_ / "user.reg").string() + ":3:"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Window Test: The screen saver can not run"), std::string::npos) << errors;
+  EXPECT_EQ(testing::readText(dir_ / "user.reg"), broken);
+}
+
 TEST_F(WindowTest, PreviewModeReadsNoSettings) {
   testing::writeText(dir_ / "user.reg", "not a registry export");  // would fail any reading
   StartOptions options{package(false), HostRequest{HostMode::Preview, std::nullopt}, false};
