@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +10,7 @@
 #include <filesystem>
 
 #include "package/stored_file.h"
-
-extern char** environ;
+#include "process.h"
 
 namespace lumagrove {
 namespace {
@@ -36,22 +34,8 @@ TEST(TempFolderTest, FileNamesTakeOnlySafeExtensions) {
 
 // Runs the probe; returns its pid and the folder it printed.
 std::pair<pid_t, std::string> startProbe(const char* mode) {
-  int out[2];
-  if (::pipe(out) != 0) return {-1, ""};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const char* argv[] = {TEMP_FOLDER_PROBE, mode, nullptr};
-  pid_t pid = -1;
-  posix_spawn(&pid, TEMP_FOLDER_PROBE, &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string folder;
-  char c;
-  while (::read(out[0], &c, 1) == 1 && c != '\n') folder += c;
-  ::close(out[0]);
-  return {pid, folder};
+  auto probe = testing::spawnAndReadFirstLine({TEMP_FOLDER_PROBE, mode});
+  return {probe.pid, probe.firstLine};
 }
 
 TEST(TempFolderTest, RemovedWithItsFilesAtNormalExit) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +9,7 @@
 #include <thread>
 
 #include "files.h"
-
-extern char** environ;
+#include "process.h"
 
 namespace lumagrove {
 namespace {
@@ -99,25 +97,9 @@ TEST_F(FileRegistryStoreTest, AMalformedFileIsRefusedAndNeverOverwritten) {
   EXPECT_EQ(readText(file_), broken);
 }
 
-// Starts the writer probe; returns its pid once it has written its key.
+// Starts the writer probe; returns its pid once it has opened its key.
 pid_t startWriter(const std::filesystem::path& file) {
-  int out[2];
-  if (::pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string path = file.string();
-  const char* argv[] = {STORE_WRITER_PROBE, path.c_str(), nullptr};
-  pid_t pid = -1;
-  posix_spawn(&pid, STORE_WRITER_PROBE, &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  char c;
-  while (::read(out[0], &c, 1) == 1 && c != '\n') {
-  }
-  ::close(out[0]);
-  return pid;
+  return testing::spawnAndReadFirstLine({STORE_WRITER_PROBE, file.string()}).pid;
 }
 
 TEST_F(FileRegistryStoreTest, AWriterKilledMidWriteLeavesAWholeFile) {
