@@ -28,7 +28,8 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
                       options.request.mode == HostMode::Configuration;
   if (needsPackage) {
     ReadDataSteps noSteps;
-    if (!ReadData(line.packageFile, options.request.mode == HostMode::Configuration, noSteps)) return 1;
+    Package package;
+    if (!ReadData(line.packageFile, options.request.mode == HostMode::Configuration, noSteps, package)) return 1;
   }
   std::fprintf(stderr, "lumasaver: no display to show on (DISPLAY is %s)\n",
                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set");

@@ -12,7 +12,8 @@ namespace lumagrove {
 QImage LoadPreviewImage(const std::string& programFile) {
   try {
     FileSource source(programFile);
-    PackageReader reader(source);
+    Package package;
+    PackageReader reader(source, package);
     reader.readTrailer();
     if (reader.package().directory.PreviewImageSize <= 0) return {};
     std::string target = TempFolder() + "SSIMG.BMP";

@@ -8,10 +8,9 @@
 
 namespace lumagrove {
 
-std::optional<Package> ReadData(const std::string& programFile, bool configurationMode, ReadDataSteps& steps) {
+bool ReadData(const std::string& programFile, bool configurationMode, ReadDataSteps& steps, Package& package) {
   FileSource file(programFile);
-  PackageReader reader(file);
-  Package& package = reader.package();
+  PackageReader reader(file, package);
   std::string title = kDefaultApplicationTitle;
   try {
     reader.readTrailer();
@@ -29,12 +28,12 @@ std::optional<Package> ReadData(const std::string& programFile, bool configurati
       steps.preparePlaylist(package);
     }
     steps.applyPresentationExitRules(package);
-    return std::move(package);
+    return true;
   } catch (const std::exception&) {
     steps.applyPresentationExitRules(package);
     steps.showCursor();
     showErrorMessage(title, kCorruptPackageMessage);
-    return std::nullopt;
+    return false;
   }
 }
 

@@ -41,10 +41,10 @@ class ReadDataSteps {
   virtual void showCursor() {}
 };
 
-// Reads the package of `programFile`. On failure it shows the corrupt-package
-// message (caption: the application title) and returns nullopt; the caller
-// ends the program. A file that cannot be opened at all is not such a
-// failure: its std::system_error reaches the caller unchanged.
-std::optional<Package> ReadData(const std::string& programFile, bool configurationMode, ReadDataSteps& steps);
+// Reads the package of `programFile` into `package`. On failure it shows the
+// corrupt-package message (caption: the application title) and returns
+// false; the caller ends the program. A file that cannot be opened at all is
+// not such a failure: its std::system_error reaches the caller unchanged.
+bool ReadData(const std::string& programFile, bool configurationMode, ReadDataSteps& steps, Package& package);
 
 }  // namespace lumagrove

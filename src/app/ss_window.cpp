@@ -34,7 +34,12 @@ int monitorCount() { return static_cast<int>(QGuiApplication::screens().size());
 }  // namespace
 
 TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
-    : options_(std::move(options)), store_(store), cursorDisplay_(cursorDisplay), cursor_(cursorDisplay) {
+    : options_(std::move(options)),
+      store_(store),
+      cursorDisplay_(cursorDisplay),
+      cursor_(cursorDisplay),
+      loader_(package_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr) {
+  image32_->hide();
   setWindowTitle(QString::fromStdString(title_));
   windowColor_ = Qt::black;
   FormCreate();
@@ -75,6 +80,11 @@ void TSSWindow::activateFromCommandLine() {
 
 void TSSWindow::showActivation() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // The window and its drawing surface take the primary screen's size now:
+  // the background is painted for it while the package is read.
+  setGeometry(QGuiApplication::primaryScreen()->geometry());
+  image32_->setGeometry(rect());
+  image32_->show();
   cursorDisplay_.hideRequest();
   otherSaversHeld_ = std::make_unique<OtherSaversHeldOff>(title_);
   ScreenSaverMainSaverActive();
@@ -125,10 +135,10 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 }
 
 bool TSSWindow::readPackage(bool configurationMode) {
-  CursorSwitch& cursor = cursor_;
-  StartupSteps steps(store_, panel_, cursor, monitorCount(), presentation_ || options_.presentation);
-  package_ = ReadData(options_.packageFile, configurationMode, steps);
-  if (!package_) {
+  StartupSteps steps(store_, panel_, cursor_, monitorCount(), presentation_ || options_.presentation,
+                     [this](const Package&) { loader_.assembleBackground(image32_->size()); });
+  packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
+  if (!packageRead_) {
     requestTerminate(1);
     return false;
   }
@@ -140,16 +150,31 @@ bool TSSWindow::readPackage(bool configurationMode) {
 
 void TSSWindow::prepareShow() {
   if (!readPackage(false)) return;
-  if (presentation_ && !package_->directory.StandaloneAllowed) {
+  if (presentation_ && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
     return;
   }
   openSecondMonitor();
+  startShow();
+}
+
+void TSSWindow::startShow() {
+  loader_.ShowNextAtOnce = true;
+  loader_.LoadImage(0, package_.directory.DefaultDesktopStart);
+  package_.directory.DefaultDesktopStart = false;
+  connect(&slideTimer_, &QTimer::timeout, this, &TSSWindow::nextItem);
+  slideTimer_.start(std::max(1, package_.directory.DefaultSeconds) * 1000);
+}
+
+void TSSWindow::nextItem() {
+  if (package_.items.empty()) return;
+  loader_.LoadImage((loader_.CurrentItem + 1) % static_cast<int>(package_.items.size()), false);
 }
 
 void TSSWindow::openSecondMonitor() {
   const auto screens = QGuiApplication::screens();
-  bool dualMonitor = screens.size() > 1 && !package_->directory.DefaultDisableTwoMonitors;
+  bool dualMonitor = screens.size() > 1 && !package_.directory.DefaultDisableTwoMonitors;
+  loader_.DualMonitor = dualMonitor;
   if (!dualMonitor) return;
   secondWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   secondWindow_->setWindowTitle(QString::fromStdString(title_));
@@ -158,6 +183,9 @@ void TSSWindow::openSecondMonitor() {
   secondWindow_->setPalette(palette);
   secondWindow_->setAutoFillBackground(true);
   secondWindow_->setGeometry(screens[1]->geometry());
+  secondImage_ = new ShowImage(secondWindow_.get());
+  secondImage_->setGeometry(QRect(QPoint(0, 0), screens[1]->geometry().size()));
+  loader_.setSecondSurface(secondImage_);
 }
 
 void TSSWindow::buildConfigurationDialog() {
@@ -171,7 +199,7 @@ void TSSWindow::buildConfigurationDialog() {
   auto* layout = new QVBoxLayout(this);
   layout->addStretch();
   layout->addLayout(buttons);
-  bool banner = package_->directory.BannerImageSize > 0;
+  bool banner = package_.directory.BannerImageSize > 0;
   setFixedSize(kConfigurationSize.width(), kConfigurationSize.height() - (banner ? 0 : kBannerHeight));
 }
 
@@ -235,7 +263,7 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TSSWindow::FormClose() {
-  if (configuration_ && package_) {
+  if (configuration_ && packageRead_) {
     try {
       writeSettings(store_, title_, panel_);
     } catch (const RegistryError& error) {
@@ -244,6 +272,7 @@ void TSSWindow::FormClose() {
   }
   if (secondWindow_) secondWindow_->close();
   otherSaversHeld_.reset();
+  slideTimer_.stop();
   if (saverActive_ && !preview_ && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();

@@ -14,9 +14,11 @@
 #include "app/host_mode.h"
 #include "package/package.h"
 #include "platform/cursor_display.h"
+#include "platform/qt/show_image.h"
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
+#include "slideshow/item_loader.h"
 
 namespace lumagrove {
 
@@ -44,6 +46,8 @@ class TSSWindow final : public QWidget {
   bool presentationMode() const { return presentation_; }
   const PanelModel& panel() const { return panel_; }
   QWidget* secondMonitorWindow() const { return secondWindow_.get(); }
+  ShowImage* image32() const { return image32_; }
+  ItemLoader& loader() { return loader_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -67,6 +71,8 @@ class TSSWindow final : public QWidget {
 
   void prepareShow();
   void openSecondMonitor();
+  void startShow();
+  void nextItem();
   void buildConfigurationDialog();
   void requestTerminate(int code);
   bool readPackage(bool configurationMode);
@@ -83,14 +89,22 @@ class TSSWindow final : public QWidget {
   int exitCode_ = 0;
   bool hostFreed_ = false;
   QPoint savedCursorPosition_;
-  std::optional<Package> package_;
+  Package package_;
+  bool packageRead_ = false;
   PanelModel panel_;
   std::string title_ = "Screen Saver";
   QColor windowColor_ = Qt::black;
   QImage previewImage_;
   std::unique_ptr<OtherSaversHeldOff> otherSaversHeld_;
   std::unique_ptr<QWidget> secondWindow_;
+  ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window
+  ShowImage* secondImage_ = nullptr;  // the same on the second monitor
+  ShowServices services_;
+  ItemLoader loader_;
   QTimer hostWatch_;
+  // Moves the show on to the next item in list order; the full scheduler
+  // (orders, per-item times) replaces it.
+  QTimer slideTimer_;
 };
 
 }  // namespace lumagrove

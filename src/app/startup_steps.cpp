@@ -1,12 +1,11 @@
 #include "app/startup_steps.h"
 
-#include <QApplication>
-#include <QPalette>
 #include <cstdio>
 
 #include "package/random.h"
 #include "package/windows1252.h"
 #include "settings/settings.h"
+#include "slideshow/colors.h"
 
 namespace lumagrove {
 namespace {
@@ -14,14 +13,6 @@ namespace {
 int32_t randomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
 
 }  // namespace
-
-QColor colorFromColorRef(int32_t value) {
-  if (value < 0) {
-    // A system colour: the desktop's palette stands in for the system's.
-    return QApplication::palette().color(QPalette::Window);
-  }
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 void StartupSteps::applySettings(Package& package) {
   try {
@@ -35,10 +26,10 @@ void StartupSteps::applySettings(Package& package) {
 
 void StartupSteps::chooseBackground(Package& package) {
   auto& d = package.directory;
-  windowColor_ = colorFromColorRef(d.BackgroundColor);
+  windowColor_ = ColorFromColorRef(d.BackgroundColor);
   if (d.RandomColors) {
     d.BackgroundColor = randomColorRef();
-    windowColor_ = colorFromColorRef(d.BackgroundColor);
+    windowColor_ = ColorFromColorRef(d.BackgroundColor);
     d.BackgroundColor2 = randomColorRef();
   }
   if (d.RandomGradient) d.GradientStyle = 1 + Random(8);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <functional>
 #include <string>
 
 #include "app/cursor_switch.h"
@@ -13,16 +14,24 @@
 
 namespace lumagrove {
 
-// 0x00BBGGRR; negative values name system colours and are resolved here.
-QColor colorFromColorRef(int32_t value);
-
 class StartupSteps final : public ReadDataSteps {
  public:
-  StartupSteps(RegistryStore& store, PanelModel& panel, CursorSwitch& cursor, int monitorCount, bool presentation)
-      : store_(store), panel_(panel), cursor_(cursor), monitorCount_(monitorCount), presentation_(presentation) {}
+  using Hook = std::function<void(const Package&)>;
+  // `paintBackground` runs after the item, mask and entry-sound records.
+  StartupSteps(RegistryStore& store, PanelModel& panel, CursorSwitch& cursor, int monitorCount, bool presentation,
+               Hook paintBackground = {})
+      : store_(store),
+        panel_(panel),
+        cursor_(cursor),
+        monitorCount_(monitorCount),
+        presentation_(presentation),
+        paintBackground_(std::move(paintBackground)) {}
 
   void applySettings(Package& package) override;
   void chooseBackground(Package& package) override;
+  void paintBackgroundAndLogo(const Package& package) override {
+    if (paintBackground_) paintBackground_(package);
+  }
   void applyPresentationExitRules(Package& package) override;
   void showCursor() override { cursor_.SetCursorVisible(true); }
 
@@ -37,6 +46,7 @@ class StartupSteps final : public ReadDataSteps {
   CursorSwitch& cursor_;
   int monitorCount_;
   bool presentation_;
+  Hook paintBackground_;
   std::string title_ = kDefaultApplicationTitle;
   QColor windowColor_ = Qt::black;
 };

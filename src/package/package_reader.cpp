@@ -75,14 +75,15 @@ void PackageReader::readMelodyRecords() {
 }
 
 Package readPackage(const ByteSource& source, bool configurationMode) {
-  PackageReader reader(source);
+  Package package;
+  PackageReader reader(source, package);
   reader.readTrailer();
   reader.readStrings();
   if (!configurationMode) {
     reader.readItemMaskAndSoundRecords();
     reader.readMelodyRecords();
   }
-  return std::move(reader.package());
+  return package;
 }
 
 }  // namespace lumagrove

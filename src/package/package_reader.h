@@ -19,7 +19,8 @@ class PackageError : public std::runtime_error {
 
 class PackageReader {
  public:
-  explicit PackageReader(const ByteSource& source) : source_(source) {}
+  // Reads into `into`, which the caller owns.
+  PackageReader(const ByteSource& source, Package& into) : source_(source), package_(into) {}
 
   // The directory and the magic; notes the file size in the directory.
   void readTrailer();
@@ -40,7 +41,7 @@ class PackageReader {
                                   Record (*decode)(std::span<const uint8_t>), const char* what) const;
 
   const ByteSource& source_;
-  Package package_;
+  Package& package_;
 };
 
 // Every stage in order; records only outside configuration mode.

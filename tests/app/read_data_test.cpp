@@ -55,8 +55,8 @@ class ReadDataTest : public ::testing::Test {
 
 TEST_F(ReadDataTest, ShowModeRunsEveryStepInOrder) {
   RecordingSteps steps;
-  auto package = ReadData(program_, false, steps);
-  ASSERT_TRUE(package);
+  Package package;
+  ASSERT_TRUE(ReadData(program_, false, steps, package));
   EXPECT_EQ(steps.calls, (std::vector<std::string>{"captions", "settings", "background colours",
                                                    "background and logo, items: 1", "playlist, melodies: 1",
                                                    "presentation exit rules"}));
@@ -65,9 +65,9 @@ TEST_F(ReadDataTest, ShowModeRunsEveryStepInOrder) {
 
 TEST_F(ReadDataTest, ConfigurationModeReadsNoRecords) {
   RecordingSteps steps;
-  auto package = ReadData(program_, true, steps);
-  ASSERT_TRUE(package);
-  EXPECT_TRUE(package->items.empty());
+  Package package;
+  ASSERT_TRUE(ReadData(program_, true, steps, package));
+  EXPECT_TRUE(package.items.empty());
   EXPECT_EQ(steps.calls, (std::vector<std::string>{"banner", "captions", "settings", "presentation exit rules"}));
 }
 
@@ -75,9 +75,10 @@ TEST_F(ReadDataTest, AFailureShowsTheMessageUnderTheTitle) {
   RecordingSteps steps;
   steps.failAt = "background and logo";
   ::testing::internal::CaptureStderr();
-  auto package = ReadData(program_, false, steps);
+  Package package;
+  bool read = ReadData(program_, false, steps, package);
   std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(package);
+  EXPECT_FALSE(read);
   EXPECT_EQ(steps.calls.back(), "cursor");
   EXPECT_EQ(steps.calls.end()[-2], "presentation exit rules");
   EXPECT_EQ(errors,
@@ -89,7 +90,8 @@ TEST_F(ReadDataTest, AFileWithoutAPackageFailsUnderTheDefaultTitle) {
   RecordingSteps steps;
   testing::writeText(dir_ / "plain", std::string(1000, 'x'));
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(ReadData(dir_ / "plain", false, steps));
+  Package package;
+  EXPECT_FALSE(ReadData(dir_ / "plain", false, steps, package));
   std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(errors.starts_with("Screen Saver: The screen saver can not run")) << errors;
   EXPECT_EQ(steps.calls, (std::vector<std::string>{"presentation exit rules", "cursor"}));
@@ -97,7 +99,8 @@ TEST_F(ReadDataTest, AFileWithoutAPackageFailsUnderTheDefaultTitle) {
 
 TEST_F(ReadDataTest, AFileThatCannotBeOpenedReachesTheCaller) {
   RecordingSteps steps;
-  EXPECT_THROW(ReadData(dir_ / "missing", false, steps), std::system_error);
+  Package package;
+  EXPECT_THROW(ReadData(dir_ / "missing", false, steps, package), std::system_error);
 }
 
 }  // namespace

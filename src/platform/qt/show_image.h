@@ -1,0 +1,30 @@
+// The show surface as a widget.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/show_surface.h"
+
+namespace lumagrove {
+
+class ShowImage final : public QWidget, public ShowSurface {
+ public:
+  explicit ShowImage(QWidget* parent = nullptr);
+
+  QSize surfaceSize() const override { return size(); }
+  const QImage& bitmap() const override { return bitmap_; }
+  void setBitmapHeld(const QImage& picture) override { bitmap_ = picture; }
+  void showNow(const QImage& picture) override;
+
+  // What the screen shows now.
+  const QImage& onScreen() const { return screen_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage bitmap_;
+  QImage screen_;
+};
+
+}  // namespace lumagrove

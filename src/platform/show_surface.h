@@ -1,0 +1,22 @@
+// The image control the show draws on: it holds a bitmap and the picture the
+// screen shows, which differ while a new picture waits behind the old one.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+namespace lumagrove {
+
+class ShowSurface {
+ public:
+  virtual ~ShowSurface() = default;
+  virtual QSize surfaceSize() const = 0;
+  // The control's bitmap; what the screen shows may still be older.
+  virtual const QImage& bitmap() const = 0;
+  // The bitmap takes `picture` while the screen keeps showing what it shows.
+  virtual void setBitmapHeld(const QImage& picture) = 0;
+  // The screen (and the bitmap) show `picture` now.
+  virtual void showNow(const QImage& picture) = 0;
+};
+
+}  // namespace lumagrove

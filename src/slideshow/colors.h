@@ -1,0 +1,14 @@
+// Colour values of the package: 0x00BBGGRR, negative codes for system
+// colours, 0x1FFFFFFF for no colour.
+#pragma once
+
+#include <QColor>
+#include <cstdint>
+
+namespace lumagrove {
+
+// A system colour code (negative) is resolved to the classic desktop scheme's
+// colour of that index; the code for no colour gives white.
+QColor ColorFromColorRef(int32_t value);
+
+}  // namespace lumagrove

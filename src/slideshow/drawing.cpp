@@ -1,0 +1,404 @@
+#include "slideshow/drawing.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QScreen>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "slideshow/colors.h"
+
+namespace lumagrove {
+namespace {
+
+QImage argb32(const QImage& image) {
+  return image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A filled rectangle as the platform paints one: a reversed edge pair covers
+// the cells from the smaller edge + 1 to the larger edge, inclusive.
+void fillPlatformRect(QPainter& painter, int left, int top, int right, int bottom) {
+  auto span = [](int from, int to) { return to >= from ? std::pair{from, to} : std::pair{to + 1, from + 1}; };
+  auto [x0, x1] = span(left, right);
+  auto [y0, y1] = span(top, bottom);
+  if (x0 < x1 && y0 < y1) painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), painter.brush());
+}
+
+class GradientPainter {
+ public:
+  GradientPainter(QPainter& painter, int32_t first, int32_t second, int n)
+      : painter_(painter), first_(first), second_(second), n_(n) {}
+  void band(int i) { painter_.setBrush(ColorFromColorRef(GradientBandColor(first_, second_, i, n_))); }
+
+ private:
+  QPainter& painter_;
+  int32_t first_, second_;
+  int n_;
+};
+
+void paintGradient(QPainter& p, int style, int32_t c1, int32_t c2, int w, int h) {
+  switch (style) {
+    case 2: {
+      GradientPainter g(p, c1, c2, 255);
+      for (int i = 0; i <= 255; ++i) {
+        g.band(i);
+        fillPlatformRect(p, MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h);
+      }
+      return;
+    }
+    case 3: {
+      GradientPainter g(p, c1, c2, 155);
+      double x0 = -w / 4.0, x1 = w + w / 4.0 + 4, y0 = -h / 4.0, y1 = h + h / 4.0 + 4;
+      double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
+      for (int i = 0; i <= 155; ++i) {
+        x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
+        g.band(i);
+        int l = static_cast<int>(x0), t = static_cast<int>(y0), r = static_cast<int>(x1), b = static_cast<int>(y1);
+        p.drawEllipse(QRect(l, t, r - l, b - t));
+      }
+      return;
+    }
+    case 4: {
+      GradientPainter g(p, c1, c2, 255);
+      double x0 = 0, y0 = 0, x1 = w, y1 = h, dx = w / 2.0 / 255, dy = h / 2.0 / 255;
+      for (int i = 0; i <= 255; ++i) {
+        g.band(i);
+        fillPlatformRect(p, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+        x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
+      }
+      return;
+    }
+    case 5: {
+      int r = h / 2;
+      GradientPainter g(p, c1, c2, r);
+      for (int i = 0; i <= r; ++i) {
+        g.band(i);
+        fillPlatformRect(p, 0, i, w, i + 1);
+        fillPlatformRect(p, 0, h - i, w, h - i - 1);
+      }
+      return;
+    }
+    case 6: {
+      int r = w / 2;
+      GradientPainter g(p, c1, c2, r);
+      for (int i = 0; i <= r; ++i) {
+        g.band(i);
+        fillPlatformRect(p, i, 0, i + 1, h);
+        fillPlatformRect(p, w - i, 0, w - i - 1, h);
+      }
+      return;
+    }
+    case 7: {
+      GradientPainter g(p, c1, c2, 255);
+      QPoint c(w / 2, h / 2);
+      for (int i = 0; i <= 255; ++i) {
+        int x0 = MulDiv(i, w, 255), x1 = MulDiv(i + 1, w, 255);
+        int y0 = MulDiv(i, h, 255), y1 = MulDiv(i + 1, h, 255);
+        g.band(i);
+        for (const QPolygon& triangle : {QPolygon({c, QPoint(0, y0), QPoint(0, y1)}),
+                                         QPolygon({c, QPoint(w, h - y0), QPoint(w, h - y1)}),
+                                         QPolygon({c, QPoint(x0, 0), QPoint(x1, 0)}),
+                                         QPolygon({c, QPoint(w - x0, h), QPoint(w - x1, h)})}) {
+          p.drawPolygon(triangle, Qt::WindingFill);
+        }
+      }
+      return;
+    }
+    case 8: {
+      GradientPainter g(p, c1, c2, 255);
+      for (int i = 0; i <= 255; ++i) {
+        int px = MulDiv(i, w / 2, 255), py = MulDiv(i, h / 2, 255);
+        g.band(i);
+        p.drawPolygon(QPolygon({QPoint(px, py), QPoint(0, h), QPoint(w - px, h - py), QPoint(w, 0)}), Qt::WindingFill);
+      }
+      return;
+    }
+    default: {  // style 1, and any style outside 1..8
+      GradientPainter g(p, c1, c2, 255);
+      for (int i = 0; i <= 255; ++i) {
+        g.band(i);
+        fillPlatformRect(p, 0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256));
+      }
+    }
+  }
+}
+
+QFont captionFont(const Caption& caption, int pixelSize, bool antialiased) {
+  QFont font(QString::fromStdString(caption.font.empty() ? std::string("Verdana") : caption.font));
+  font.setPixelSize(std::max(1, pixelSize));
+  font.setUnderline(caption.style & 1);
+  font.setBold(caption.style & 2);
+  font.setItalic(caption.style & 4);
+  font.setStrikeOut(caption.style & 8);
+  font.setStyleStrategy(antialiased ? QFont::PreferDefault : QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+// Points at 96 dots per inch.
+int captionPixelSize(const Caption& caption) { return MulDiv(caption.size, 96, 72); }
+
+QString captionText(const Caption& caption) {
+  return QString::fromStdString(caption.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// One line drawn white on black at twice the size, halved by averaging each
+// 2 x 2 block; the grey level is the alpha of `color` on the target.
+void drawLineAntialiased(QImage& target, const QString& line, const Caption& caption, QPoint at, QColor color) {
+  QFont big = captionFont(caption, 2 * captionPixelSize(caption), false);
+  QFontMetrics metrics(big);
+  int w = (metrics.horizontalAdvance(line) + 1) / 2 + 1, h = (metrics.height() + 1) / 2;
+  if (w <= 0 || h <= 0) return;
+  QImage cover(2 * w, 2 * h, QImage::Format_Grayscale8);
+  cover.fill(0);
+  {
+    QPainter painter(&cover);
+    painter.setFont(big);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 2 * w, 2 * h), Qt::AlignLeft | Qt::AlignTop, line);
+  }
+  const QRgb rgb = color.rgb();
+  for (int y = 0; y < h; ++y) {
+    int ty = at.y() + y;
+    if (ty < 0 || ty >= target.height()) continue;
+    const uchar* top = cover.constScanLine(2 * y);
+    const uchar* bottom = cover.constScanLine(2 * y + 1);
+    auto* row = reinterpret_cast<QRgb*>(target.scanLine(ty));
+    for (int x = 0; x < w; ++x) {
+      int tx = at.x() + x;
+      if (tx < 0 || tx >= target.width()) continue;
+      int a = (top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1]) / 4;
+      if (a == 0) continue;
+      QRgb d = row[tx];
+      auto mix = [a](int s, int t) { return (s * a + t * (255 - a) + 127) / 255; };
+      row[tx] = qRgba(mix(qRed(rgb), qRed(d)), mix(qGreen(rgb), qGreen(d)), mix(qBlue(rgb), qBlue(d)),
+                      mix(255, qAlpha(d)));
+    }
+  }
+}
+
+}  // namespace
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  int64_t product = int64_t{a} * b;
+  bool negative = (product < 0) != (c < 0);
+  int64_t magnitude = (std::llabs(product) * 2 + std::llabs(c)) / (2 * std::llabs(int64_t{c}));
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+int32_t GradientBandColor(int32_t first, int32_t second, int i, int n) {
+  int32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int c1 = (first >> shift) & 0xFF, c2 = (second >> shift) & 0xFF;
+    int c = ((c1 + MulDiv(i, c2 - c1, n)) % 256 + 256) % 256;
+    out |= c << shift;
+  }
+  return out;
+}
+
+void GradientFill(QImage& target, int style, int32_t first, int32_t second, const Rect& area) {
+  int w = area.right, h = area.bottom;
+  if (w <= 0 || h <= 0) return;
+  QImage device(w, h, QImage::Format_RGB32);
+  device.fill(Qt::white);
+  {
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    paintGradient(painter, style, first, second, w, h);
+  }
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(0, 0, device);
+}
+
+void CopyDesktop(QImage& target) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QImage desktop = screen->grabWindow(0).toImage();
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(0, 0, desktop);
+}
+
+void TileGraphic(QImage& target, int width, int height, const QImage& picture) {
+  if (picture.isNull()) return;
+  QPainter painter(&target);
+  for (int y = 0; y < height; y += picture.height()) {
+    for (int x = 0; x < width; x += picture.width()) painter.drawImage(x, y, picture);
+  }
+}
+
+void FitGraphic(QImage& target, int width, int height, const QImage& picture) {
+  DrawGraphicInRect(picture, target, FitRect(width, height, picture.width(), picture.height()), width, height);
+}
+
+void CenterGraphic(QImage& target, int width, int height, const QImage& picture) {
+  int x = (width - picture.width()) / 2, y = (height - picture.height()) / 2;
+  if (x >= 0 && y >= 0) {
+    QPainter painter(&target);
+    painter.drawImage(x, y, picture);
+  } else {
+    FitGraphic(target, width, height, picture);
+  }
+}
+
+void DrawBackgroundPicture(QImage& target, int width, int height, int mode, const QImage& picture) {
+  switch (mode) {
+    case 0: TileGraphic(target, width, height, picture); break;
+    case 1: FitGraphic(target, width, height, picture); break;
+    default: CenterGraphic(target, width, height, picture); break;
+  }
+}
+
+void DrawGraphicInRect(const QImage& picture, QImage& target, const Rect& r, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  QImage area = argb32(target.copy(0, 0, width, height));
+  if (!r.empty() && !picture.isNull()) {
+    QImage own = argb32(picture).copy();
+    ComposeInRect(own, area, r, true, nullptr);
+  }
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(0, 0, area);
+}
+
+Rect AnchorRect(QSize targetSize, QSize objectSize, int type, int x, int y) {
+  int W = targetSize.width(), H = targetSize.height(), w = objectSize.width(), h = objectSize.height();
+  int left = (type == 0 || type == 3) ? x : (type == 1 || type == 4) ? W - w - x : (W - w) / 2 + x;
+  int top = (type >= 0 && type <= 2) ? y : (type >= 3 && type <= 5) ? H - h - y : (H - h) / 2 + y;
+  return {left, top, left + w, top + h};
+}
+
+void DrawAnchored(QImage& target, const QImage& object, int type, int x, int y) {
+  if (object.isNull()) return;
+  Rect r = AnchorRect(target.size(), object.size(), type, x, y);
+  QPainter painter(&target);
+  painter.drawImage(r.left, r.top, object);
+}
+
+Rect CaptionRect(QSize targetSize, const Caption& caption) {
+  QFontMetrics metrics(captionFont(caption, captionPixelSize(caption), false));
+  QRect measured = metrics.boundingRect(QRect(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs,
+                                        captionText(caption));
+  return AnchorRect(targetSize, QSize(measured.width(), measured.height()), caption.position, caption.offsetX,
+                    caption.offsetY);
+}
+
+void DrawTextBlock(QImage& target, const Caption& caption) {
+  Rect t = CaptionRect(target.size(), caption);
+  QString text = captionText(caption);
+  QColor color = ColorFromColorRef(caption.color);
+  if (!caption.transparent) {
+    QPainter painter(&target);
+    painter.fillRect(QRect(t.left - 5, t.top - 5, t.width() + 10, t.height() + 10),
+                     ColorFromColorRef(caption.boxColor));
+  }
+  if (caption.multiLine) {
+    int lineHeight = QFontMetrics(captionFont(caption, captionPixelSize(caption), false)).height();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      if (caption.shadow) drawLineAntialiased(target, line, caption, QPoint(t.left + 1, t.top + 1), Qt::black);
+      drawLineAntialiased(target, line, caption, QPoint(t.left, t.top), color);
+      t.top += lineHeight;
+    }
+    return;
+  }
+  QPainter painter(&target);
+  painter.setFont(captionFont(caption, captionPixelSize(caption), false));
+  constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
+  if (caption.shadow) {
+    painter.setPen(Qt::black);
+    painter.drawText(t.toQRect().translated(1, 1), kFlags, text);
+  }
+  painter.setPen(color);
+  painter.drawText(t.toQRect(), kFlags, text);
+}
+
+void ApplyPictureFlags(QImage& bitmap, int flags) {
+  if (flags & 1) bitmap.mirror(true, false);
+  if (flags & 2) bitmap.mirror(false, true);
+  if (!(flags & 4)) return;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    for (int x = 0; x < bitmap.width(); ++x) {
+      // 0.3 blue + 0.6 green + 0.1 red, exactly, halves to even.
+      int tenfold = 3 * qBlue(row[x]) + 6 * qGreen(row[x]) + qRed(row[x]);
+      int g = tenfold / 10, rest = tenfold % 10;
+      if (rest > 5 || (rest == 5 && g % 2 == 1)) ++g;
+      row[x] = qRgba(g, g, g, 0);
+    }
+  }
+}
+
+void AlphaFromMask(QImage& bitmap, const QImage& mask) {
+  if (mask.isNull() || bitmap.isNull()) return;
+  QImage scaled = argb32(mask.scaled(bitmap.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  for (int y = 0; y < bitmap.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    const auto* m = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+    for (int x = 0; x < bitmap.width(); ++x) row[x] = (row[x] & 0x00FFFFFF) | (qBlue(m[x]) << 24);
+  }
+}
+
+Rect FitRect(int boxWidth, int boxHeight, int width, int height) {
+  if (boxWidth == 0 || boxHeight == 0 || width == 0 || height == 0) return {0, 0, boxWidth, boxHeight};
+  int w, h;
+  if (static_cast<double>(width) / height >= static_cast<double>(boxWidth) / boxHeight) {
+    w = boxWidth;
+    h = RoundHalfEven(static_cast<double>(int64_t{height} * boxWidth) / width);
+  } else {
+    h = boxHeight;
+    w = RoundHalfEven(static_cast<double>(int64_t{width} * boxHeight) / height);
+  }
+  int left = (boxWidth - w) / 2, top = (boxHeight - h) / 2;
+  return {left, top, left + w, top + h};
+}
+
+void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaque, const QImage* mask) {
+  if (picture.isNull() || r.empty()) return;
+  if (makeOpaque) {
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x) row[x] |= 0xFF000000u;
+    }
+  }
+  // Outside R the layer is transparent: only the part of R on the target matters.
+  QRect clip = r.toQRect().intersected(target.rect());
+  if (clip.isEmpty()) return;
+  if (!mask || mask->isNull()) {
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(r.toQRect(), picture);
+    return;
+  }
+  QImage layer(clip.size(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  QImage maskLayer(clip.size(), QImage::Format_ARGB32);
+  maskLayer.fill(0xFF000000u);
+  using Pass = std::pair<QImage*, const QImage*>;
+  for (auto [image, source] : {Pass{&layer, &picture}, Pass{&maskLayer, mask}}) {
+    QPainter painter(image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-clip.left(), -clip.top());
+    painter.drawImage(r.toQRect(), *source);
+  }
+  QImage masked = layer.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    const auto* m = reinterpret_cast<const QRgb*>(maskLayer.constScanLine(y));
+    for (int x = 0; x < masked.width(); ++x) row[x] = (row[x] & 0x00FFFFFF) | (qBlue(m[x]) << 24);
+  }
+  QPainter painter(&target);
+  painter.drawImage(clip.topLeft(), masked);
+}
+
+}  // namespace lumagrove

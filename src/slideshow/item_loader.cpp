@@ -1,0 +1,333 @@
+#include "slideshow/item_loader.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "package/random.h"
+#include "package/stored_file.h"
+#include "package/temp_folder.h"
+#include "package/windows1252.h"
+#include "slideshow/colors.h"
+#include "slideshow/picture_loader.h"
+
+namespace lumagrove {
+namespace {
+
+constexpr int kFrameTimeMs = 9;
+
+std::string upper(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+int32_t randomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
+
+const char* maskFileName(uint8_t kind) { return kind == 0 ? "SSMASK.bmp" : kind == 1 ? "SSMASK.png" : "SSMASK.gif"; }
+
+void makeOpaque(QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+  }
+}
+
+// Every pixel of colour `color` (opaque) becomes `replacement`.
+void replaceColor(QImage& image, QRgb color, QRgb replacement) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if ((row[x] | 0xFF000000u) == (color | 0xFF000000u)) row[x] = replacement;
+    }
+  }
+}
+
+Caption captionOf(const ItemRecord& item) {
+  return Caption{windows1252ToUtf8(item.CaptionText), item.CaptionColor, item.CaptionBoxColor,
+                 windows1252ToUtf8(item.CaptionFont), item.CaptionSize, item.CaptionStyle, item.CaptionPosition,
+                 item.CaptionOffsetX, item.CaptionOffsetY, item.CaptionTransparent != 0,
+                 item.CaptionMultiLine != 0, item.CaptionShadow != 0};
+}
+
+// Random(|n|), negated unless n > 0.
+int randomOffset(int n) { return n > 0 ? Random(n) : -Random(std::abs(n)); }
+
+Rect randomlyPlacedFit(QSize picture, QSize screen) {
+  Rect f = FitRect(screen.width(), screen.height(), picture.width(), picture.height());
+  if (f.left > 0) {
+    int width = f.width();
+    f.left = Random(2 * f.left);
+    f.right = f.left + width;
+  }
+  if (f.top > 0) {
+    int height = f.height();
+    f.top = Random(2 * f.top);
+    f.bottom = f.top + height;
+  }
+  return f;
+}
+
+}  // namespace
+
+void ShowServices::startMedia(const ItemRecord&, const QImage&, int, int) {
+  throw PictureError("Flash movies and videos cannot be played yet");
+}
+
+bool ShowServices::DoTransition(ShowSurface& target, const QImage& composition, int, int, int) {
+  target.showNow(composition);
+  return false;
+}
+
+ItemKind itemKindOf(const std::string& extension) {
+  std::string e = upper(extension);
+  if (e == ".GIF") return ItemKind::Gif;
+  if (e == ".SWF" || e == ".FLA") return ItemKind::Flash;
+  if (e == ".ASF" || e == ".WMV" || e == ".AVI" || e == ".MPEG" || e == ".MPG") return ItemKind::Video;
+  return ItemKind::Picture;
+}
+
+Rect TargetRect(int mode, QSize picture, QSize screen) {
+  int W = screen.width(), H = screen.height(), w = picture.width(), h = picture.height();
+  auto centred = [&] {
+    int l = (W - w) / 2, t = (H - h) / 2;
+    return Rect{l, t, l + w, t + h};
+  };
+  auto random = [&] {
+    int dx = randomOffset(W - w), dy = randomOffset(H - h);
+    return Rect{dx, dy, dx + w, dy + h};
+  };
+  switch (mode) {
+    case 1: return {0, 0, W, H};
+    case 0:
+      if (w <= 0 || h <= 0) return {0, 0, W, H};
+      if (static_cast<double>(W) / w > static_cast<double>(H) / h) {
+        int half = static_cast<int>(int64_t{w} * H / h) / 2;
+        return {W / 2 - half, 0, W / 2 + half, H};
+      } else {
+        int half = static_cast<int>(int64_t{h} * W / w) / 2;
+        return {0, H / 2 - half, W, H / 2 + half};
+      }
+    case 2: return centred();
+    case 4: return (h > H || w > W) ? FitRect(W, H, w, h) : centred();
+    case 3: return random();
+    case 5: return (W < w || H < h) ? randomlyPlacedFit(picture, screen) : random();
+    default: return randomlyPlacedFit(picture, screen);
+  }
+}
+
+QSize DrawnSizeFor(int mode, QSize picture, QSize screen) {
+  int W = screen.width(), H = screen.height(), w = picture.width(), h = picture.height();
+  bool larger = w > W || h > H;
+  QSize drawn = picture;
+  switch (mode) {
+    case 0: drawn = QSize(TargetRect(0, picture, screen).width(), TargetRect(0, picture, screen).height()); break;
+    case 1: drawn = screen; break;
+    case 2:
+    case 3: break;
+    case 4:
+    case 5:
+      if (larger) drawn = QSize(FitRect(W, H, w, h).width(), FitRect(W, H, w, h).height());
+      break;
+    default: drawn = QSize(FitRect(W, H, w, h).width(), FitRect(W, H, w, h).height()); break;
+  }
+  return drawn.boundedTo(picture);
+}
+
+ItemLoader::ItemLoader(Package& package, std::string programFile, ShowServices& services, ShowSurface& main,
+                       ShowSurface* second)
+    : package_(package), programFile_(std::move(programFile)), services_(services), main_(main), second_(second) {}
+
+void ItemLoader::paintBackground(bool desktop) {
+  const auto& d = package_.directory;
+  if (desktop) {
+    CopyDesktop(BackgroundBitmap);
+  } else {
+    GradientFill(BackgroundBitmap, d.GradientStyle, d.BackgroundColor, d.BackgroundColor2,
+                 {0, 0, size_.width(), size_.height()});
+  }
+  if (BackgroundPicture) {
+    DrawBackgroundPicture(BackgroundBitmap, size_.width(), size_.height(), d.BackgroundImageMode, *BackgroundPicture);
+  }
+}
+
+void ItemLoader::assembleBackground(QSize clientSize) {
+  size_ = clientSize;
+  const auto& d = package_.directory;
+  BackgroundBitmap = QImage(size_, QImage::Format_ARGB32);
+  BackgroundBitmap.fill(Qt::white);
+  if (d.BackgroundStoredSize != 0) {
+    std::string path = tempFileName("SSBG", d.BackgroundExt);
+    if (path.empty()) throw PictureError("the background picture's extension is not usable");
+    ExtractStoredFile(programFile_, path, true, d.BackgroundUnpackedSize, d.BackgroundStoredSize,
+                      package_.sectionStart(Section::Background));
+    BackgroundPicture = LoadPicture(path, d.BackgroundExt).image;
+  }
+  paintBackground(d.DesktopBackground);
+  LoadLogo();
+}
+
+void ItemLoader::LoadLogo() {
+  LogoBitmap = QImage();
+  const auto& d = package_.directory;
+  if (d.LogoStoredSize <= 0) return;
+  try {
+    std::string path = tempFileName("SSLG", d.LogoExt);
+    if (path.empty()) return;
+    ExtractStoredFile(programFile_, path, true, d.LogoUnpackedSize, d.LogoStoredSize,
+                      package_.sectionStart(Section::Logo));
+    QImage picture = LoadPicture(path, d.LogoExt).image;
+    QImage logo(picture.size(), QImage::Format_ARGB32);
+    QColor transparent = ColorFromColorRef(d.LogoTransparentColor);
+    logo.fill(transparent.rgb());
+    {
+      QPainter painter(&logo);
+      painter.drawImage(0, 0, picture);
+    }
+    makeOpaque(logo);
+    if (d.LogoTransparentColor != kNoColor) replaceColor(logo, transparent.rgb(), 0);
+    LogoBitmap = logo;
+  } catch (const std::exception&) {
+    LogoBitmap = QImage();  // the show runs without a logo
+  }
+}
+
+bool ItemLoader::LoadMask(int maskIndex, QImage& mask) {
+  try {
+    const MaskRecord& record = package_.masks.at(maskIndex);
+    std::string path = TempFolder() + maskFileName(record.MaskKind);
+    ExtractStoredFile(programFile_, path, record.StoredSize > 0, record.UnpackedSize, record.StoredSize,
+                      storedFileOf(package_, record).offset);
+    QImage picture = LoadPicture(path, record.MaskKind == 0 ? ".bmp" : record.MaskKind == 1 ? ".png" : ".gif").image;
+    std::remove(path.c_str());
+    // A 32-bit bitmap keeps its alpha bytes; only the blue matters afterwards.
+    bool keepAlpha = record.MaskKind == 0 && picture.hasAlphaChannel();
+    mask = picture.convertToFormat(QImage::Format_ARGB32);
+    if (!keepAlpha) makeOpaque(mask);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void ItemLoader::renewBackground() {
+  auto& d = package_.directory;
+  if (!d.RenewBackground || d.DesktopBackground) return;
+  if (d.RandomColors) {
+    d.BackgroundColor = randomColorRef();
+    d.BackgroundColor2 = randomColorRef();
+  }
+  if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
+  paintBackground(false);
+}
+
+void ItemLoader::decorate(QImage& target, const ItemRecord& item) const {
+  const auto& d = package_.directory;
+  if (!LogoBitmap.isNull()) DrawAnchored(target, LogoBitmap, d.LogoPosition, d.LogoOffsetX, d.LogoOffsetY);
+  if (!item.CaptionText.empty()) DrawTextBlock(target, captionOf(item));
+}
+
+std::string ItemLoader::extractItem(const ItemRecord& item) {
+  std::string path = tempFileName("SSIMG", item.Extension);
+  if (path.empty()) throw PictureError("the item's extension is not usable");
+  ExtractStoredFile(programFile_, path, item.StoredSize > 0, item.UnpackedSize, item.StoredSize,
+                    storedFileOf(package_, item).offset);
+  return path;
+}
+
+void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& composition) {
+  if (PictureLoaded) {
+    PictureBitmap = QImage();
+    MaskBitmap = QImage();
+  }
+  std::string path = TempFolder() + "SSIMG" + item.Extension;
+  DrawnSize drawnSize = [&](QSize natural) { return DrawnSizeFor(mode, natural, size_); };
+  LoadedPicture picture = LoadPicture(path, item.Extension, drawnSize);
+  PictureBitmap = picture.image;
+  if (IsGif) {
+    services_.LoadGif(path);
+    makeOpaque(PictureBitmap);
+    if (picture.transparentColor) {
+      QRgb background = ColorFromColorRef(package_.directory.BackgroundColor).rgb() & 0x00FFFFFF;
+      replaceColor(PictureBitmap, *picture.transparentColor, background);
+    }
+  }
+  ApplyPictureFlags(PictureBitmap, item.PictureFlags & 0xFF);
+  PictureLoaded = true;
+  const QImage* mask = nullptr;
+  if (item.MaskIndex >= 0 && LoadMask(item.MaskIndex, MaskBitmap)) mask = &MaskBitmap;
+  Rect r = TargetRect(mode, picture.naturalSize, size_);
+  ComposeInRect(PictureBitmap, composition, r, !IsGif, mask);
+  GifRect = r;
+}
+
+void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSurface& target) {
+  if (ShowNextAtOnce) {
+    main_.showNow(composition);
+    if (DualMonitor && second_) second_->showNow(composition);
+    services_.AnimateGif();
+    return;
+  }
+  const auto& d = package_.directory;
+  std::string effects = package_.string(kDefaultEffects);
+  int speed = d.DefaultEffectSpeed;
+  if (item.ItemEffectSpeed != -1) {
+    effects = item.ItemEffects;
+    speed = item.ItemEffectSpeed;
+  }
+  int steps = services_.stepCount(size_.width(), speed);
+  bool worker = services_.DoTransition(target, composition, services_.RandomEffect(effects), kFrameTimeMs, steps);
+  if (!worker) services_.AnimateGif();
+}
+
+void ItemLoader::LoadImage(int index, bool desktopStart) {
+  renewBackground();
+  const ItemRecord* item =
+      index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
+  IsGif = item && itemKindOf(item->Extension) == ItemKind::Gif;
+  QImage composition = BackgroundBitmap.copy();
+  if (IsGif) {
+    GifBackdrop = BackgroundBitmap.copy();
+    decorate(GifBackdrop, *item);
+  }
+  if (desktopStart) {
+    CopyDesktop(composition);
+    main_.setBitmapHeld(composition);
+  }
+  if (!item) return;
+  std::string path;
+  try {
+    FlashShowing = false;
+    services_.StopGif();
+    int mode = item->ItemStretch != -1 ? item->ItemStretch : package_.directory.DefaultStretch;
+    path = extractItem(*item);
+    ItemKind kind = itemKindOf(item->Extension);
+    if (kind == ItemKind::Flash || kind == ItemKind::Video) {
+      services_.startMedia(*item, composition, mode, index);
+      ShowNextAtOnce = false;
+      return;
+    }
+    ShowSurface* target = &main_;
+    if (!desktopStart) {
+      loadAndFit(*item, mode, composition);
+      CurrentPicture = index;
+      CurrentItem = index;
+      decorate(composition, *item);
+      MainMonitorNext = DualMonitor ? !MainMonitorNext : true;
+      target = (MainMonitorNext || !second_) ? &main_ : second_;
+      target->setBitmapHeld(composition);
+    }
+    if (item->EntrySoundIndex >= 0 && !package_.directory.DefaultMute) {
+      services_.LoadEnterSound(package_.items.at(CurrentPicture).EntrySoundIndex);
+    }
+    show(*item, composition, *target);
+    std::remove(path.c_str());
+    ShowNextAtOnce = false;
+  } catch (const std::exception&) {
+    // The item is skipped silently: the screen keeps what it showed.
+    if (!path.empty()) std::remove(path.c_str());
+  }
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,102 @@
+// LoadImage: one item of the package turned into what the screen shows next,
+// fitted, composed over the background with its mask, logo and caption, and
+// handed to the transition engine. Also the background and the logo, built
+// once at start.
+#pragma once
+
+#include <QImage>
+#include <optional>
+#include <string>
+
+#include "package/package.h"
+#include "platform/show_surface.h"
+#include "slideshow/drawing.h"
+
+namespace lumagrove {
+
+// What the loader calls in the other parts of the show. The defaults stand
+// for the parts that are not there yet: no GIF animation, no entry sounds,
+// no Flash or video player (such an item fails like a failed load), and no
+// transition engine (every picture is shown at once, effect 0).
+class ShowServices {
+ public:
+  virtual ~ShowServices() = default;
+  virtual void StopGif() {}
+  virtual void LoadGif(const std::string& /*path*/) {}
+  virtual void AnimateGif() {}
+  virtual void LoadEnterSound(int /*entrySoundIndex*/) {}
+  // Flash movie or video; throws when it cannot be started.
+  virtual void startMedia(const ItemRecord& item, const QImage& composition, int mode, int index);
+  virtual int RandomEffect(const std::string& /*selection*/) { return 0; }
+  virtual int stepCount(int /*width*/, int /*speed*/) { return 0; }
+  // Returns true when a worker started (its completion restarts the timer).
+  virtual bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps);
+};
+
+enum class ItemKind { Picture, Gif, Flash, Video };
+ItemKind itemKindOf(const std::string& extension);
+
+// Where a picture of `picture` size goes on a `screen` for size mode `mode`;
+// the random modes draw from the program's generator.
+Rect TargetRect(int mode, QSize picture, QSize screen);
+// The size a picture is drawn at in mode `mode`, at most its own size; draws
+// no random numbers.
+QSize DrawnSizeFor(int mode, QSize picture, QSize screen);
+
+class ItemLoader {
+ public:
+  ItemLoader(Package& package, std::string programFile, ShowServices& services, ShowSurface& main,
+             ShowSurface* second);
+
+  // At start: the background (desktop snapshot or gradient, then the
+  // package's background picture) and the logo. Throws PictureError when the
+  // background picture cannot be loaded; a logo that fails is left out.
+  void assembleBackground(QSize clientSize);
+  void LoadLogo();
+
+  void LoadImage(int index, bool desktopStart);
+  // The image control of the second monitor, when one is used.
+  void setSecondSurface(ShowSurface* second) { second_ = second; }
+  // Fills `mask` with mask number `maskIndex`; false when it fails.
+  bool LoadMask(int maskIndex, QImage& mask);
+
+  // State the rest of the show reads.
+  int CurrentPicture = 0;
+  int CurrentItem = 0;
+  bool ShowNextAtOnce = false;
+  bool FlashShowing = false;
+  bool VideoPlaying = false;
+  bool IsGif = false;
+  bool DualMonitor = false;
+  bool MainMonitorNext = false;
+  Rect GifRect;
+
+  const QImage& backgroundBitmap() const { return BackgroundBitmap; }
+  const QImage& logoBitmap() const { return LogoBitmap; }
+  const QImage& gifBackdrop() const { return GifBackdrop; }
+
+ private:
+  void renewBackground();
+  void paintBackground(bool desktop);
+  void decorate(QImage& target, const ItemRecord& item) const;
+  void loadAndFit(const ItemRecord& item, int mode, QImage& composition);
+  void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
+  std::string extractItem(const ItemRecord& item);
+
+  Package& package_;
+  std::string programFile_;
+  ShowServices& services_;
+  ShowSurface& main_;
+  ShowSurface* second_;
+  QSize size_;
+
+  QImage BackgroundBitmap;
+  std::optional<QImage> BackgroundPicture;
+  QImage PictureBitmap;
+  QImage MaskBitmap;
+  bool PictureLoaded = false;
+  QImage LogoBitmap;
+  QImage GifBackdrop;
+};
+
+}  // namespace lumagrove

@@ -1,0 +1,158 @@
+// JPEG through libjpeg-turbo: DCT-domain scaling to the smallest size that is
+// still at least the size the picture will be drawn at, EXIF orientation.
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <QTransform>
+
+#include "slideshow/picture_loader.h"
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace lumagrove {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  (*info->err->format_message)(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+void quietly(j_common_ptr, int) {}
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+uint16_t read16(const uint8_t* p, bool little) { return little ? p[0] | p[1] << 8 : p[0] << 8 | p[1]; }
+uint32_t read32(const uint8_t* p, bool little) {
+  return little ? p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24
+                : uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// The orientation tag (1..8) of an APP1 "Exif" marker; 1 when absent.
+int exifOrientation(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+    if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14) continue;
+    const uint8_t* data = marker->data;
+    if (std::string_view(reinterpret_cast<const char*>(data), 6) != std::string_view("Exif\0\0", 6)) continue;
+    const uint8_t* tiff = data + 6;
+    std::size_t size = marker->data_length - 6;
+    bool little = tiff[0] == 'I';
+    if (!little && tiff[0] != 'M') continue;
+    uint32_t ifd = read32(tiff + 4, little);
+    if (ifd + 2 > size) continue;
+    uint16_t count = read16(tiff + ifd, little);
+    for (uint16_t i = 0; i < count; ++i) {
+      std::size_t entry = ifd + 2 + std::size_t{i} * 12;
+      if (entry + 12 > size) break;
+      if (read16(tiff + entry, little) == 0x0112) {
+        int value = read16(tiff + entry + 8, little);
+        return value >= 1 && value <= 8 ? value : 1;
+      }
+    }
+  }
+  return 1;
+}
+
+bool swapsAxes(int orientation) { return orientation >= 5; }
+
+QImage upright(const QImage& image, int orientation) {
+  QTransform transform;
+  switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: transform.rotate(90); return image.transformed(transform).mirrored(true, false);
+    case 6: transform.rotate(90); return image.transformed(transform);
+    case 7: transform.rotate(270); return image.transformed(transform).mirrored(true, false);
+    case 8: transform.rotate(270); return image.transformed(transform);
+    default: return image;
+  }
+}
+
+// The smallest n/8 scale whose output is still at least `wanted`.
+int scaleNumerator(int width, int height, QSize wanted) {
+  for (int n = 1; n < 8; ++n) {
+    int scaledWidth = (width * n + 7) / 8, scaledHeight = (height * n + 7) / 8;
+    if (scaledWidth >= wanted.width() && scaledHeight >= wanted.height()) return n;
+  }
+  return 8;
+}
+
+void cmykToArgb(const uint8_t* cmyk, QRgb* out, int width, bool adobeInverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4) {
+    int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!adobeInverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+  }
+}
+
+}  // namespace
+
+LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) throw PictureError(path + ": cannot be opened");
+
+  jpeg_decompress_struct info{};
+  ErrorManager errors{};
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = onError;
+  errors.base.emit_message = quietly;
+  // Everything that needs unwinding lives outside the jump's reach.
+  LoadedPicture picture;
+  std::vector<uint8_t> cmykRow;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    throw PictureError(path + ": " + errors.message);
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file.get());
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&info, TRUE);
+  if (int64_t{info.image_width} * info.image_height > kMaxPicturePixels) {
+    jpeg_destroy_decompress(&info);
+    throw PictureError(path + ": larger than 100 megapixels");
+  }
+  int orientation = exifOrientation(info);
+  QSize stored(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+  picture.naturalSize = swapsAxes(orientation) ? stored.transposed() : stored;
+  if (drawnSize) {
+    QSize wanted = drawnSize(picture.naturalSize);
+    if (swapsAxes(orientation)) wanted.transpose();
+    info.scale_num = static_cast<unsigned>(scaleNumerator(stored.width(), stored.height(), wanted));
+    info.scale_denom = 8;
+  }
+  bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  info.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&info);
+  picture.image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                         QImage::Format_ARGB32);
+  if (cmyk) cmykRow.resize(std::size_t{info.output_width} * 4);
+  while (info.output_scanline < info.output_height) {
+    auto* row = picture.image.scanLine(static_cast<int>(info.output_scanline));
+    JSAMPROW target = cmyk ? cmykRow.data() : row;
+    jpeg_read_scanlines(&info, &target, 1);
+    if (cmyk) {
+      cmykToArgb(cmykRow.data(), reinterpret_cast<QRgb*>(row), static_cast<int>(info.output_width),
+                 info.saw_Adobe_marker);
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  if (orientation != 1) picture.image = upright(picture.image, orientation);
+  return picture;
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,69 @@
+#include "slideshow/picture_loader.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace lumagrove {
+namespace {
+
+enum class Reader { Jpeg, Gif, Qt };
+
+struct ReaderFor {
+  std::string_view extension;  // lower case, with the dot
+  Reader reader;
+  const char* qtFormat;
+};
+
+constexpr std::array<ReaderFor, 11> kReaders = {{
+    {".jpg", Reader::Jpeg, nullptr},
+    {".jpeg", Reader::Jpeg, nullptr},
+    {".jpe", Reader::Jpeg, nullptr},
+    {".jfif", Reader::Jpeg, nullptr},
+    {".gif", Reader::Gif, nullptr},
+    {".png", Reader::Qt, "png"},
+    {".bmp", Reader::Qt, "bmp"},
+    {".dib", Reader::Qt, "bmp"},
+    {".tif", Reader::Qt, "tiff"},
+    {".tiff", Reader::Qt, "tiff"},
+    {".ico", Reader::Qt, "ico"},
+}};
+
+LoadedPicture readWithQt(const std::string& path, const char* format) {
+  QImageReader reader(QString::fromStdString(path), format);
+  reader.setDecideFormatFromContent(false);
+  QSize size = reader.size();  // from the header, before any pixel
+  if (size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels) {
+    throw PictureError(path + ": larger than 100 megapixels");
+  }
+  // A header that lies about the size still cannot make the reader allocate
+  // more than a picture of the largest allowed size needs.
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
+  QImage image = reader.read();
+  if (image.isNull()) throw PictureError(path + ": " + reader.errorString().toStdString());
+  if (int64_t{image.width()} * image.height() > kMaxPicturePixels) {
+    throw PictureError(path + ": larger than 100 megapixels");
+  }
+  LoadedPicture picture;
+  picture.image = image.convertToFormat(QImage::Format_ARGB32);
+  picture.naturalSize = picture.image.size();
+  return picture;
+}
+
+}  // namespace
+
+LoadedPicture LoadPicture(const std::string& path, std::string_view extension, const DrawnSize& drawnSize) {
+  std::string lower(extension);
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto found = std::find_if(kReaders.begin(), kReaders.end(), [&](const ReaderFor& r) { return r.extension == lower; });
+  if (found == kReaders.end()) throw PictureError(path + ": no picture reader for \"" + std::string(extension) + "\"");
+  switch (found->reader) {
+    case Reader::Jpeg: return readJpeg(path, drawnSize);
+    case Reader::Gif: return readGifFirstFrame(path);
+    case Reader::Qt: break;
+  }
+  return readWithQt(path, found->qtFormat);
+}
+
+}  // namespace lumagrove
