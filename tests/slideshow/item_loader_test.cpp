@@ -1,0 +1,267 @@
+#include "slideshow/item_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "files.h"
+#include "package/byte_source.h"
+#include "package/package_reader.h"
+#include "package/random.h"
+#include "package/temp_folder.h"
+#include "pictures.h"
+
+namespace lumagrove {
+namespace {
+
+using testing::TempDir;
+
+// A surface that records what it was given.
+class FakeSurface : public ShowSurface {
+ public:
+  explicit FakeSurface(QSize size) : size_(size) {}
+  QSize surfaceSize() const override { return size_; }
+  const QImage& bitmap() const override { return bitmap_; }
+  void setBitmapHeld(const QImage& picture) override { bitmap_ = picture; }
+  void showNow(const QImage& picture) override {
+    bitmap_ = picture;
+    screen = picture;
+    ++shown;
+  }
+  QImage screen;
+  int shown = 0;
+
+ private:
+  QSize size_;
+  QImage bitmap_;
+};
+
+class RecordingServices : public ShowServices {
+ public:
+  int RandomEffect(const std::string& selection) override {
+    selections.push_back(selection);
+    return 0;
+  }
+  void LoadEnterSound(int index) override { sounds.push_back(index); }
+  std::vector<std::string> selections;
+  std::vector<int> sounds;
+};
+
+constexpr QSize kScreen(200, 100);
+constexpr int32_t kBackground = 0x00400000;  // dark blue, 0x00BBGGRR
+
+QImage solid(int w, int h, QColor color) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(color);
+  return image;
+}
+
+class ItemLoaderTest : public ::testing::Test {
+ protected:
+  ItemLoaderTest() {
+    Randomize(7);
+    spec_.directory.BackgroundColor = kBackground;
+    spec_.directory.BackgroundColor2 = kBackground;
+    spec_.directory.GradientStyle = 1;
+    spec_.directory.DefaultStretch = 2;  // unchanged, centred
+    spec_.directory.DefaultEffectSpeed = 5;
+    spec_.strings[kDefaultEffects] = "\x05";
+  }
+
+  void addPicture(const QImage& image, const char* extension = ".png", ItemRecord item = {}) {
+    auto path = dir_ / ("item" + std::to_string(spec_.items.size()) + extension);
+    if (std::string(extension) == ".jpg") {
+      testing::writeJpeg(path, image);
+    } else {
+      image.save(QString::fromStdString(path.string()));
+    }
+    item.Extension = extension;
+    spec_.items.emplace_back(item, StoredInput{path});
+  }
+
+  void addFile(const std::filesystem::path& path, const char* extension, ItemRecord item = {}) {
+    item.Extension = extension;
+    spec_.items.emplace_back(item, StoredInput{path});
+  }
+
+  ItemLoader& start(FakeSurface* second = nullptr) {
+    program_ = testing::writeProgramWithPackage(dir_ / "saver", spec_).string();
+    FileSource source(program_);
+    package_ = readPackage(source);
+    loader_ = std::make_unique<ItemLoader>(package_, program_, services_, main_, second);
+    loader_->assembleBackground(kScreen);
+    loader_->ShowNextAtOnce = true;
+    return *loader_;
+  }
+
+  TempDir dir_;
+  PackageSpec spec_;
+  std::string program_;
+  Package package_;
+  RecordingServices services_;
+  FakeSurface main_{kScreen};
+  std::unique_ptr<ItemLoader> loader_;
+};
+
+TEST_F(ItemLoaderTest, APictureIsCentredOverTheBackground) {
+  addPicture(solid(40, 20, Qt::red));
+  ItemLoader& loader = start();
+  loader.LoadImage(0, false);
+  ASSERT_EQ(main_.shown, 1);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(main_.screen.pixel(80, 40), qRgb(255, 0, 0));   // R = (80, 40, 120, 60)
+  EXPECT_EQ(main_.screen.pixel(79, 40), qRgb(0, 0, 0x40));  // the background
+  EXPECT_EQ(loader.GifRect, (Rect{80, 40, 120, 60}));
+  EXPECT_FALSE(loader.ShowNextAtOnce);
+  EXPECT_EQ(loader.CurrentItem, 0);
+}
+
+TEST_F(ItemLoaderTest, TheItemsOwnModeWinsOverTheSetting) {
+  ItemRecord stretched;
+  stretched.ItemStretch = 1;
+  addPicture(solid(40, 20, Qt::red), ".png", stretched);
+  start().LoadImage(0, false);
+  EXPECT_EQ(main_.screen.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(main_.screen.pixel(199, 99), qRgb(255, 0, 0));
+}
+
+TEST_F(ItemLoaderTest, AJpegIsFittedInMode0) {
+  spec_.directory.DefaultStretch = 0;
+  addPicture(solid(400, 100, Qt::green), ".jpg");  // wider than the screen's 2:1
+  start().LoadImage(0, false);
+  QRgb middle = main_.screen.pixel(100, 50);
+  EXPECT_GT(qGreen(middle), 230);
+  EXPECT_LT(qRed(middle), 25);
+  EXPECT_EQ(main_.screen.pixel(100, 10), qRgb(0, 0, 0x40));  // R = (0, 25, 200, 75)
+}
+
+TEST_F(ItemLoaderTest, AMaskHidesTheRightHalfOfThePicture) {
+  QImage mask = solid(10, 10, Qt::black);
+  QPainter(&mask).fillRect(0, 0, 5, 10, Qt::white);
+  mask.save(QString::fromStdString((dir_ / "mask.png").string()));
+  MaskRecord record;
+  record.MaskKind = 1;
+  spec_.masks.emplace_back(record, StoredInput{dir_ / "mask.png"});
+  ItemRecord masked;
+  masked.MaskIndex = 0;
+  addPicture(solid(40, 20, Qt::red), ".png", masked);
+  start().LoadImage(0, false);
+  EXPECT_EQ(main_.screen.pixel(85, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(main_.screen.pixel(115, 50), qRgb(0, 0, 0x40));
+}
+
+int transparentCorner(int x, int y) { return x < 4 && y < 4 ? 3 : 0; }
+
+TEST_F(ItemLoaderTest, AGifShowsTheBackgroundThroughItsTransparentColour) {
+  testing::writeGif(dir_ / "a.gif", 40, 20, transparentCorner, 3);
+  addFile(dir_ / "a.gif", ".gif");
+  ItemLoader& loader = start();
+  loader.LoadImage(0, false);
+  EXPECT_TRUE(loader.IsGif);
+  EXPECT_EQ(main_.screen.pixel(81, 41), qRgb(0, 0, 0x40));  // transparent corner of R
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(255, 0, 0));
+  EXPECT_FALSE(loader.gifBackdrop().isNull());
+}
+
+TEST_F(ItemLoaderTest, ALogoLosesItsTransparentColourEvenInsideItself) {
+  QImage logo = solid(10, 10, Qt::white);
+  QPainter(&logo).fillRect(2, 2, 6, 6, Qt::green);
+  logo.setPixel(5, 5, qRgb(255, 255, 255));  // white inside the logo goes as well
+  logo.save(QString::fromStdString((dir_ / "logo.png").string()));
+  spec_.logo = StoredInput{dir_ / "logo.png"};
+  spec_.directory.LogoExt = ".png";
+  spec_.directory.LogoTransparentColor = 0xFFFFFF;
+  spec_.directory.LogoPosition = 0;
+  addPicture(solid(4, 4, Qt::red));
+  start().LoadImage(0, false);
+  EXPECT_EQ(main_.screen.pixel(3, 3), qRgb(0, 255, 0));
+  EXPECT_EQ(main_.screen.pixel(0, 0), qRgb(0, 0, 0x40));
+  EXPECT_EQ(main_.screen.pixel(5, 5), qRgb(0, 0, 0x40));
+}
+
+TEST_F(ItemLoaderTest, AFileThatIsNoPictureLeavesTheScreenAndTheShowGoesOn) {
+  addPicture(solid(40, 20, Qt::red));
+  testing::writeText(dir_ / "notes.jpg", "not a picture at all");
+  addFile(dir_ / "notes.jpg", ".jpg");
+  addPicture(solid(40, 20, Qt::green));
+  testing::writeText(dir_ / "movie.swf", "FWS");
+  addFile(dir_ / "movie.swf", ".swf");
+  ItemLoader& loader = start();
+  loader.LoadImage(0, false);
+  QImage before = main_.screen;
+  loader.LoadImage(1, false);
+  EXPECT_EQ(main_.screen, before);
+  EXPECT_EQ(loader.CurrentItem, 0);
+  loader.LoadImage(2, false);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+  // Flash movies and videos cannot be played yet: they fail the same way.
+  loader.LoadImage(3, false);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+  EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSIMG.jpg"));
+}
+
+TEST_F(ItemLoaderTest, PicturesAlternateBetweenTwoMonitors) {
+  for (QColor color : {Qt::red, Qt::green, Qt::blue}) addPicture(solid(40, 20, color));
+  FakeSurface second(kScreen);
+  ItemLoader& loader = start(&second);
+  loader.DualMonitor = true;
+  loader.LoadImage(0, false);  // shown at once on both
+  EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(second.screen.pixel(100, 50), qRgb(255, 0, 0));
+  loader.LoadImage(1, false);
+  EXPECT_EQ(second.bitmap().pixel(100, 50), qRgb(0, 255, 0));
+  EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(255, 0, 0));
+  loader.LoadImage(2, false);
+  EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(0, 0, 255));
+}
+
+TEST_F(ItemLoaderTest, TheItemsOwnEffectsWinWhenItHasItsOwnSpeed) {
+  ItemRecord own;
+  own.ItemEffectSpeed = 3;  // with an empty selection: no transition
+  addPicture(solid(4, 4, Qt::red));
+  addPicture(solid(4, 4, Qt::red), ".png", own);
+  ItemLoader& loader = start();
+  loader.LoadImage(0, false);  // at once, no effect chosen
+  loader.LoadImage(1, false);
+  loader.LoadImage(0, false);
+  EXPECT_EQ(services_.selections, (std::vector<std::string>{"", "\x05"}));
+}
+
+TEST_F(ItemLoaderTest, EntrySoundsUnlessMuted) {
+  ItemRecord withSound;
+  withSound.EntrySoundIndex = 0;
+  addPicture(solid(4, 4, Qt::red), ".png", withSound);
+  ItemLoader& loader = start();
+  loader.LoadImage(0, false);
+  EXPECT_EQ(services_.sounds, std::vector<int>{0});
+  package_.directory.DefaultMute = true;
+  loader.LoadImage(0, false);
+  EXPECT_EQ(services_.sounds, std::vector<int>{0});
+}
+
+TEST_F(ItemLoaderTest, GreyScaleAndMirrorFlags) {
+  ItemRecord flagged;
+  flagged.PictureFlags = 1 | 4;
+  QImage picture = solid(40, 20, Qt::blue);
+  QPainter(&picture).fillRect(0, 0, 20, 20, Qt::red);
+  addPicture(picture, ".png", flagged);
+  start().LoadImage(0, false);
+  EXPECT_EQ(main_.screen.pixel(85, 50), qRgb(76, 76, 76));    // blue, mirrored to the left
+  EXPECT_EQ(main_.screen.pixel(115, 50), qRgb(26, 26, 26));   // red to the right
+}
+
+TEST_F(ItemLoaderTest, RenewedBackgroundsTakeNewColoursForEveryItem) {
+  spec_.directory.RenewBackground = true;
+  spec_.directory.RandomColors = true;
+  addPicture(solid(4, 4, Qt::red));
+  ItemLoader& loader = start();
+  loader.LoadImage(0, false);
+  int32_t first = package_.directory.BackgroundColor;
+  QRgb corner = main_.screen.pixel(0, 0);
+  loader.LoadImage(0, false);
+  EXPECT_NE(package_.directory.BackgroundColor, first);
+  EXPECT_NE(main_.screen.pixel(0, 0), corner);
+}
+
+}  // namespace
+}  // namespace lumagrove

@@ -1,0 +1,23 @@
+// Small picture files made by the tests themselves.
+#pragma once
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+namespace lumagrove::testing {
+
+// A JPEG of `image` through libjpeg, with an EXIF orientation tag when
+// `orientation` is not 0.
+void writeJpeg(const std::filesystem::path& path, const QImage& image, int orientation = 0, int quality = 95);
+
+// A GIF of `width` x `height` whose pixels take palette index `indexAt(x, y)`
+// from a palette of red (0), green (1), blue (2) and white (3);
+// `transparentIndex` (or -1) is the transparent one.
+void writeGif(const std::filesystem::path& path, int width, int height, int (*indexAt)(int x, int y),
+              int transparentIndex);
+
+// A PNG file whose header says `width` x `height` and that holds no pixels.
+void writeLyingPngHeader(const std::filesystem::path& path, uint32_t width, uint32_t height);
+
+}  // namespace lumagrove::testing
