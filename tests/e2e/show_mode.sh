@@ -1,9 +1,10 @@
-# Show mode: a full-screen window with the package's background on the primary
-# screen; any key or mouse press ends it. The built saver reads the package
+# Show mode: a full-screen window on the primary screen showing the first
+# item over the package's background, with the logo; any key or mouse press
+# ends it. The built saver reads the package
 # appended to itself; the bare engine reads one given with --package.
 source "$(dirname "$0")/lib.sh"
 
-make_package "$WORK/End To End.scr" $'[background]\ncolor = "#336699"'
+make_package "$WORK/End To End.scr" $'[defaults]\nstretch = 2\n[background]\ncolor = "#336699"\ncolor2 = "#336699"'
 start_xvfb 640x480x24
 export XDG_CONFIG_HOME="$WORK/config"
 
@@ -16,7 +17,9 @@ run_show() {  # $1: how to end it (key or click); the rest: the command
   window=$(wait_for_window '^End To End$')
   sleep 0.5
   import -window root "$WORK/shot.png"
-  for point in "0 0" "320 240" "639 479"; do expect_pixel "$WORK/shot.png" $point "51,102,153"; done
+  for point in "639 0" "320 100" "639 479" "0 479"; do expect_pixel "$WORK/shot.png" $point "51,102,153"; done
+  expect_pixel "$WORK/shot.png" 2 2 "255,255,0"  # the logo, top left
+  [ "$(pixel "$WORK/shot.png" 320 240)" != "51,102,153" ] || fail "the picture is not in the middle"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] && [ "$X" = 0 ] && [ "$Y" = 0 ] \
     || fail "window is ${WIDTH}x${HEIGHT}+${X}+${Y}, not the whole screen"
