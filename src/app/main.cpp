@@ -11,6 +11,7 @@
 #include "package/random.h"
 #include "platform/cursor_display.h"
 #include "platform/display.h"
+#include "platform/memory.h"
 #include "settings/file_registry_store.h"
 
 using namespace lumagrove;
@@ -39,6 +40,7 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepLargeBlocksInProcess();
   CommandLine line;
   try {
     line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

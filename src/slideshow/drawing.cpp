@@ -183,6 +183,15 @@ void drawLineAntialiased(QImage& target, const QString& line, const Caption& cap
   }
 }
 
+// `color` at alpha `a` over `under` (not premultiplied), source over.
+inline QRgb blendOver(QRgb color, int a, QRgb under) {
+  if (a == 255) return color | 0xFF000000u;
+  if (a == 0) return under;
+  auto mix = [a](int s, int t) { return (s * a + t * (255 - a) + 127) / 255; };
+  return qRgba(mix(qRed(color), qRed(under)), mix(qGreen(color), qGreen(under)), mix(qBlue(color), qBlue(under)),
+               a + (qAlpha(under) * (255 - a) + 127) / 255);
+}
+
 }  // namespace
 
 int MulDiv(int a, int b, int c) {
@@ -380,10 +389,13 @@ void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaq
     painter.drawImage(r.toQRect(), picture);
     return;
   }
+  // The picture and the mask, each scaled into R on a layer of the clipped
+  // part; then one pass: the layer's colour with the mask's blue as alpha,
+  // blended onto the target.
   QImage layer(clip.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
-  QImage maskLayer(clip.size(), QImage::Format_ARGB32);
-  maskLayer.fill(0xFF000000u);
+  QImage maskLayer(clip.size(), QImage::Format_RGB32);
+  maskLayer.fill(Qt::black);
   using Pass = std::pair<QImage*, const QImage*>;
   for (auto [image, source] : {Pass{&layer, &picture}, Pass{&maskLayer, mask}}) {
     QPainter painter(image);
@@ -391,14 +403,12 @@ void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaq
     painter.translate(-clip.left(), -clip.top());
     painter.drawImage(r.toQRect(), *source);
   }
-  QImage masked = layer.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < masked.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+  for (int y = 0; y < clip.height(); ++y) {
+    const auto* source = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
     const auto* m = reinterpret_cast<const QRgb*>(maskLayer.constScanLine(y));
-    for (int x = 0; x < masked.width(); ++x) row[x] = (row[x] & 0x00FFFFFF) | (qBlue(m[x]) << 24);
+    auto* out = reinterpret_cast<QRgb*>(target.scanLine(clip.top() + y)) + clip.left();
+    for (int x = 0; x < clip.width(); ++x) out[x] = blendOver(qUnpremultiply(source[x]), qBlue(m[x]), out[x]);
   }
-  QPainter painter(&target);
-  painter.drawImage(clip.topLeft(), masked);
 }
 
 }  // namespace lumagrove

@@ -1,5 +1,5 @@
-// JPEG through libjpeg-turbo: DCT-domain scaling to the smallest size that is
-// still at least the size the picture will be drawn at, EXIF orientation.
+// JPEG through libjpeg-turbo: DCT-domain scaling to a size that is still at
+// least the size the picture will be drawn at, EXIF orientation.
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -81,9 +81,12 @@ QImage upright(const QImage& image, int orientation) {
   }
 }
 
-// The smallest n/8 scale whose output is still at least `wanted`.
+// The smallest scale of 1/8, 1/4, 1/2 and 1 whose output is still at least
+// `wanted`. The other eighths are left out: libjpeg-turbo decodes them
+// without SIMD, slower than the next larger of these four (3/8 takes longer
+// than 1/2, 5/8 to 7/8 longer than the whole picture).
 int scaleNumerator(int width, int height, QSize wanted) {
-  for (int n = 1; n < 8; ++n) {
+  for (int n : {1, 2, 4}) {
     int scaledWidth = (width * n + 7) / 8, scaledHeight = (height * n + 7) / 8;
     if (scaledWidth >= wanted.width() && scaledHeight >= wanted.height()) return n;
   }

@@ -76,6 +76,20 @@ TEST_F(WindowTest, ACorruptPackageEndsWithStatusOneAndTheCursorShown) {
   EXPECT_EQ(cursor_.count, 0);  // hidden by the host, shown again for the message
 }
 
+TEST_F(WindowTest, ABackgroundPictureThatCannotBeLoadedIsADamagedPackage) {
+  PackageSpec spec;
+  spec.strings[kTitle] = "Window Test";
+  spec.directory.BackgroundExt = ".jpg";
+  spec.background = StoredInput{std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}};
+  auto file = testing::writeProgramWithPackage(dir_ / "saver", spec).string();
+  ::testing::internal::CaptureStderr();
+  TSSWindow window(show(file), store_, cursor_);
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(window.terminateRequested());
+  EXPECT_EQ(window.exitCode(), 1);
+  EXPECT_NE(errors.find("Window Test: The screen saver can not run"), std::string::npos) << errors;
+}
+
 TEST_F(WindowTest, AStoreThatCannotBeParsedEndsTheStartAndIsKept) {
   const std::string broken = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software]\nnonsense\n";
   testing::writeText(dir_ / "user.reg", broken);

@@ -41,14 +41,14 @@ TEST_F(PictureLoaderTest, JpegAtFullSizeWithoutAHint) {
   EXPECT_EQ(qAlpha(picture.image.pixel(5, 16)), 255);
 }
 
-TEST_F(PictureLoaderTest, JpegDecodesAtTheSmallestScaleStillAtLeastTheDrawnSize) {
+TEST_F(PictureLoaderTest, JpegDecodesAtTheSmallestOfOneEighthQuarterHalfAndWholeStillAtLeastTheDrawnSize) {
   testing::writeJpeg(dir_ / "big.jpg", leftRedRightBlue(1600, 1200));
   struct Case {
     QSize drawn;
     QSize decoded;
   };
-  const Case cases[] = {{{400, 300}, {400, 300}}, {{401, 300}, {600, 450}}, {{1600, 1200}, {1600, 1200}},
-                        {{100, 75}, {200, 150}}, {{900, 10}, {1000, 750}}};
+  const Case cases[] = {{{400, 300}, {400, 300}}, {{401, 300}, {800, 600}}, {{1600, 1200}, {1600, 1200}},
+                        {{100, 75}, {200, 150}}, {{900, 10}, {1600, 1200}}, {{800, 600}, {800, 600}}};
   for (const auto& c : cases) {
     LoadedPicture picture =
         LoadPicture((dir_ / "big.jpg").string(), ".jpg", [&](QSize natural) {

@@ -1,0 +1,12 @@
+// How the program keeps its memory.
+#pragma once
+
+namespace lumagrove {
+
+// The show makes and drops screen-sized bitmaps for every item. By default
+// the C library maps each large block afresh and unmaps it when freed, and
+// the first touch of every page of a fresh block costs a page fault. Keeping
+// large blocks in the heap lets the next item reuse them.
+void keepLargeBlocksInProcess();
+
+}  // namespace lumagrove
