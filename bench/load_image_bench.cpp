@@ -25,6 +25,9 @@ class NullSurface : public ShowSurface {
   const QImage& bitmap() const override { return bitmap_; }
   void setBitmapHeld(const QImage& picture) override { bitmap_ = picture; }
   void showNow(const QImage& picture) override { bitmap_ = picture; }
+  QSize targetSize() const override { return {1920, 1080}; }
+  QImage snapshot() const override { return bitmap_; }
+  void copyRect(const QImage&, const QRect&, const QRect&, CopySource) override {}
 
  private:
   QImage bitmap_;

@@ -1,13 +1,16 @@
 // The image control the show draws on: it holds a bitmap and the picture the
 // screen shows, which differ while a new picture waits behind the old one.
+// Transitions draw their frames on what the screen shows.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 
+#include "platform/transition_target.h"
+
 namespace lumagrove {
 
-class ShowSurface {
+class ShowSurface : public TransitionTarget {
  public:
   virtual ~ShowSurface() = default;
   virtual QSize surfaceSize() const = 0;

@@ -45,18 +45,17 @@ int PanelModel::stretchValue() const {
   return sizeTag == 2 || sizeTag == 4 ? sizeTag + positionTag : sizeTag;
 }
 
-void PanelModel::checkEffects(const std::string& selection) {
-  lbEffects.fill(false);
+void StringToEffects(const std::string& selection, EffectChecks& rows) {
+  rows.fill(false);
   for (unsigned char code : selection) {
-    // Codes outside the catalogue name no row and are passed over.
-    if (code >= 1 && code <= kEffectCount) lbEffects[code - 1] = true;
+    if (code >= 1 && code <= kEffectCount) rows[code - 1] = true;
   }
 }
 
-std::string PanelModel::effectSelection() const {
+std::string EffectsToString(const EffectChecks& rows) {
   std::string selection;
   for (int row = 0; row < kEffectCount; ++row) {
-    if (lbEffects[row]) selection += static_cast<char>(row + 1);
+    if (rows[row]) selection += static_cast<char>(row + 1);
   }
   return selection;
 }

@@ -9,6 +9,15 @@ namespace lumagrove {
 
 inline constexpr int kEffectCount = 120;
 
+using EffectChecks = std::array<bool, kEffectCount>;
+
+// The selection string from the checked rows, in row order: one character
+// per checked row i, its code i + 1.
+std::string EffectsToString(const EffectChecks& rows);
+// Unchecks every row, then checks row code - 1 for each character. Codes
+// outside 1..120 name no row and are passed over.
+void StringToEffects(const std::string& selection, EffectChecks& rows);
+
 enum class SizeRadio { Resize, ResizeBig, Stretch, None };  // rbSizeResize, rbSizeResizeBig, rbSizeStretch, rbSizeNone
 enum class PositionRadio { Center, Random };                // rbPosCenter, rbPosRandom
 enum class OrderRadio { Unchecked, Sequential, Random, Mixed };  // rbSequential, rbRandom, rbMixed
@@ -29,7 +38,7 @@ struct PanelModel {
   int positionTag = 0;
   bool gbPositionEnabled = false;
   // Effects: row i is effect i + 1
-  std::array<bool, kEffectCount> lbEffects{};
+  EffectChecks lbEffects{};
   int tbEffectSpeed = 4;  // 1..10
   // Sound
   bool cbMute = false;
@@ -67,10 +76,8 @@ struct PanelModel {
   // The size tag, plus the position tag when the size tag is 2 or 4.
   int stretchValue() const;
 
-  // StringToEffects / EffectsToString: the selection string holds one
-  // character per checked row, its code the effect number.
-  void checkEffects(const std::string& selection);
-  std::string effectSelection() const;
+  void checkEffects(const std::string& selection) { StringToEffects(selection, lbEffects); }
+  std::string effectSelection() const { return EffectsToString(lbEffects); }
 };
 
 }  // namespace lumagrove

@@ -28,6 +28,11 @@ class FakeSurface : public ShowSurface {
     screen = picture;
     ++shown;
   }
+  QSize targetSize() const override { return size_; }
+  QImage snapshot() const override { return screen; }
+  void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource) override {
+    QPainter(&screen).drawImage(to, bitmap, from);
+  }
   QImage screen;
   int shown = 0;
 

@@ -16,6 +16,24 @@ void ShowImage::showNow(const QImage& picture) {
   repaint();
 }
 
+QImage ShowImage::snapshot() const {
+  if (!screen_.isNull()) return screen_;
+  QImage blank(size(), QImage::Format_ARGB32);
+  blank.fill(palette().color(QPalette::Window));
+  return blank;
+}
+
+void ShowImage::copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource) {
+  if (screen_.isNull()) screen_ = snapshot();
+  if (from.isEmpty() || to.isEmpty()) return;
+  {
+    QPainter painter(&screen_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(to, bitmap, from);
+  }
+  repaint(to);
+}
+
 void ShowImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (screen_.isNull()) {

@@ -19,6 +19,10 @@ class ShowImage final : public QWidget, public ShowSurface {
   // What the screen shows now.
   const QImage& onScreen() const { return screen_; }
 
+  QSize targetSize() const override { return size(); }
+  QImage snapshot() const override;
+  void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

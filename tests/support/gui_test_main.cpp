@@ -1,5 +1,5 @@
-// The slide-show tests draw text and pictures: they need a QGuiApplication,
-// on Qt's offscreen platform.
+// Tests that draw text and pictures or serve a main thread's events need a
+// QGuiApplication: this main gives them one on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

@@ -1,0 +1,28 @@
+// The canvas a transition draws its frames on: the show's screen surface, or
+// an offscreen picture for the effect preview, the effect renderer and tests.
+// Every call comes on the main thread.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+namespace lumagrove {
+
+enum class CopySource { New, Old, Scratch };
+
+class TransitionTarget {
+ public:
+  virtual ~TransitionTarget() = default;
+  virtual QSize targetSize() const = 0;
+  // What the target shows now.
+  virtual QImage snapshot() const = 0;
+  // Copies `source` rectangle `from` of `bitmap` onto `to`, stretching when
+  // the two differ in size.
+  virtual void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) = 0;
+  // Targets that want to know where frames end say so; they are then told
+  // after each frame.
+  virtual bool wantsFrameEnds() const { return false; }
+  virtual void frameEnded() {}
+};
+
+}  // namespace lumagrove

@@ -1,0 +1,24 @@
+#include "transitions/offscreen_target.h"
+
+#include <QPainter>
+
+namespace lumagrove {
+
+void StretchCopy(QImage& target, const QImage& bitmap, const QRect& from, const QRect& to) {
+  if (from.isEmpty() || to.isEmpty()) return;
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(to, bitmap, from);
+}
+
+void OffscreenTarget::copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) {
+  StretchCopy(image_, bitmap, from, to);
+  if (frameObserver_) copies_.push_back({source, from, to});
+}
+
+void OffscreenTarget::frameEnded() {
+  if (frameObserver_) frameObserver_(image_, copies_);
+  copies_.clear();
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,80 @@
+// The transition engine: one worker thread at a time draws an effect frame by
+// frame from the old picture on the target to the new one; every copy to the
+// target runs on the main thread while the worker waits.
+#pragma once
+
+#include <QImage>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "platform/transition_target.h"
+#include "slideshow/drawing.h"
+
+namespace lumagrove {
+
+class TTransThread;
+
+// Shared by the main thread and the worker. The main thread raises the
+// requests; the worker polls them between frames.
+extern std::atomic<bool> TransBusy;
+extern std::atomic<bool> TransAbort;
+extern std::atomic<bool> TransSkip;
+extern std::atomic<bool> TransNoRepaint;
+extern std::atomic<int> TransSteps;
+extern std::atomic<TTransThread*> TransThread;
+extern std::atomic<uint32_t> TransFrameStart;
+
+// Starts effect `effect` (0: none, the picture is copied at once; outside
+// 0..120: a random one) from what `canvas` shows to `picture`, which has the
+// canvas's size. Returns at once unless `wait`, which serves the main
+// thread's events until the worker has ended. `onFinished` runs on the main
+// thread after the worker has cleaned up (not for effect 0). Main thread only.
+// Returns true when a worker was started.
+bool DoTransition(TransitionTarget& canvas, const QImage& picture, int effect, int frameTime, int steps, bool wait,
+                  std::function<void()> onFinished = {});
+
+// The worker. Made on the caller's thread with its three bitmaps; it frees
+// itself when it ends.
+class TTransThread {
+ public:
+  TTransThread(int effect, TransitionTarget& canvas, int frameTime, const QImage& picture,
+               std::function<void()> onFinished);
+  TTransThread(const TTransThread&) = delete;
+  TTransThread& operator=(const TTransThread&) = delete;
+
+  void start();
+
+  // Synchronised copies of FSrcRect of a working bitmap onto FDstRect of the
+  // target, executed on the main thread.
+  void CopyNew() { copy(CopySource::New); }
+  void CopyOld() { copy(CopySource::Old); }
+  void CopyScratch() { copy(CopySource::Scratch); }
+
+  // Runs `frame` (true while frames are left) paced by FFrameTime, until it
+  // has no more frames or a stop is requested.
+  void runFrames(const std::function<bool()>& frame);
+
+  int FEffect;
+  QImage FNewBitmap;
+  QImage FOldBitmap;
+  QImage FScratchBitmap;
+  TransitionTarget& FCanvas;
+  int FFrameTime;
+  int FWidth;
+  int FHeight;
+  Rect FSrcRect;
+  Rect FDstRect;
+
+ private:
+  void Execute();
+  void copy(CopySource source);
+  void onMainThread(const std::function<void()>& work);
+
+  std::function<void()> onFinished_;
+};
+
+// The millisecond tick the pacing uses.
+uint32_t TickCount();
+
+}  // namespace lumagrove
