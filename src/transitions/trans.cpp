@@ -1,16 +1,36 @@
 #include "transitions/trans.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "package/random.h"
 #include "transitions/catalogue.h"
 #include "transitions/slides.h"
+
+// Work handed to the main thread goes through Qt's event queue, which the
+// thread sanitizer cannot see into; these tell it where the hand-over is.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUMAGROVE_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define LUMAGROVE_TSAN 1
+#endif
+#ifdef LUMAGROVE_TSAN
+#include <sanitizer/tsan_interface.h>
+#define HANDOFF_RELEASE(address) __tsan_release(address)
+#define HANDOFF_ACQUIRE(address) __tsan_acquire(address)
+#else
+#define HANDOFF_RELEASE(address) ((void)(address))
+#define HANDOFF_ACQUIRE(address) ((void)(address))
+#endif
 
 namespace lumagrove {
 
@@ -24,15 +44,51 @@ std::atomic<uint32_t> TransFrameStart{0};
 
 namespace {
 
-// An object of the main thread: the worker's calls are queued to it.
-QObject* mainThreadContext() {
-  static QObject* context = [] {
-    auto* object = new QObject;
+// The hand-over point between the worker and the main thread.
+char gHandOver;
+
+// Work for the main thread, posted by the worker. A worker that waits for it
+// is told through `finished` when it has run.
+struct WorkEvent : QEvent {
+  static inline const QEvent::Type kType = static_cast<QEvent::Type>(QEvent::registerEventType());
+  WorkEvent(std::function<void()> work, std::promise<void>* finished)
+      : QEvent(kType), work(std::move(work)), finished(finished) {}
+  // Also when the program ends before the event was served.
+  ~WorkEvent() override { HANDOFF_ACQUIRE(&gHandOver); }
+  std::function<void()> work;
+  std::promise<void>* finished;
+};
+
+// The object of the main thread that runs the worker's work.
+class MainThreadServer final : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    HANDOFF_ACQUIRE(&gHandOver);
+    if (event->type() != WorkEvent::kType) return QObject::event(event);
+    auto* work = static_cast<WorkEvent*>(event);
+    if (work->work) work->work();
+    if (work->finished) work->finished->set_value();
+    return true;
+  }
+};
+
+MainThreadServer* mainThreadContext() {
+  static MainThreadServer* context = [] {
+    auto* object = new MainThreadServer;
     object->moveToThread(QCoreApplication::instance() ? QCoreApplication::instance()->thread()
                                                       : QThread::currentThread());
     return object;
   }();
   return context;
+}
+
+// Posts `work` to the main thread; waits for it to have run when `wait`.
+void postToMainThread(std::function<void()> work, bool wait) {
+  std::promise<void> finished;
+  auto* event = new WorkEvent(std::move(work), wait ? &finished : nullptr);
+  HANDOFF_RELEASE(&gHandOver);
+  QCoreApplication::postEvent(mainThreadContext(), event);
+  if (wait) finished.get_future().wait();
 }
 
 QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
@@ -88,12 +144,10 @@ void TTransThread::Execute() {
   TransThread = nullptr;
   TransBusy = false;
   // The completion handler, or an empty call that wakes a waiting DoTransition.
-  QMetaObject::invokeMethod(mainThreadContext(), finished ? finished : [] {}, Qt::QueuedConnection);
+  postToMainThread(std::move(finished), false);
 }
 
-void TTransThread::onMainThread(const std::function<void()>& work) {
-  QMetaObject::invokeMethod(mainThreadContext(), work, Qt::BlockingQueuedConnection);
-}
+void TTransThread::onMainThread(const std::function<void()>& work) { postToMainThread(work, true); }
 
 void TTransThread::copy(CopySource source) {
   const QImage& bitmap = source == CopySource::New ? FNewBitmap : source == CopySource::Old ? FOldBitmap : FScratchBitmap;

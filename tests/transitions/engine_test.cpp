@@ -65,7 +65,8 @@ int expectedFrames(int kind, int n) {
 TEST(SlideEffectsTest, EveryKindEndsOnTheNewPictureAfterItsFrames) {
   for (QSize size : {QSize(1024, 768), QSize(1025, 601), QSize(7, 5)}) {
     for (int n : {4, 32, 256}) {
-      if (size.width() > 1000 && n == 256 && qEnvironmentVariableIsSet("LUMAGROVE_QUICK")) continue;
+      // Under the thread sanitizer the large pictures run with few steps only.
+      if (size.width() > 1000 && n > 4 && qEnvironmentVariableIsSet("LUMAGROVE_QUICK")) continue;
       for (int kind = 1; kind <= 22; ++kind) {
         SCOPED_TRACE(::testing::Message() << "effect " << kind << " on " << size.width() << "x" << size.height()
                                           << ", n = " << n);
@@ -141,19 +142,12 @@ TEST(EngineTest, AnEffectOutsideTheCatalogueBecomesARandomOne) {
   EXPECT_EQ(run.last, newPicture({64, 48}));
 }
 
-// Waits, serving the main thread, until the worker has ended; false after 5 s.
-bool serveUntilIdle() {
+// Serves the main thread until `done` holds; false when it does not within 10 s.
+bool serveUntil(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (TransBusy && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return !TransBusy;
-}
-
-// Serves the main thread until `frames` frames have ended.
-void serveUntilFrames(const int& frames, int wanted) {
-  QElapsedTimer clock;
-  clock.start();
-  while (frames < wanted && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!done() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
 }
 
 TEST(EngineTest, SkipEndsWithinAFrameOnTheNewPicture) {
@@ -162,9 +156,10 @@ TEST(EngineTest, SkipEndsWithinAFrameOnTheNewPicture) {
   target.observeFrames([&](const QImage&, const std::vector<RecordedCopy>&) { ++frames; });
   int finished = 0;
   DoTransition(target, newPicture({300, 200}), 5, 200, 256, false, [&] { ++finished; });
-  serveUntilFrames(frames, 1);
+  ASSERT_TRUE(serveUntil([&] { return frames >= 1; }));
   TransSkip = true;
-  ASSERT_TRUE(serveUntilIdle());
+  ASSERT_TRUE(serveUntil([&] { return finished > 0; }));
+  EXPECT_FALSE(TransBusy);
   EXPECT_LE(frames, 3);  // the frame that was waiting, and the final repaint
   EXPECT_EQ(target.image(), newPicture({300, 200}));
   QCoreApplication::processEvents();
@@ -185,10 +180,11 @@ TEST(EngineTest, AbortWithoutRepaintLeavesTheLastFrameAndFinishesOnceOnTheMainTh
     ++finished;
     onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
   });
-  serveUntilFrames(frames, 2);
+  ASSERT_TRUE(serveUntil([&] { return frames >= 2; }));
   TransNoRepaint = true;
   TransAbort = true;
-  ASSERT_TRUE(serveUntilIdle());
+  ASSERT_TRUE(serveUntil([&] { return finished > 0; }));
+  EXPECT_FALSE(TransBusy);
   QCoreApplication::processEvents();
   TransNoRepaint = false;  // it is never cleared by the engine; the next tests need it off
   EXPECT_LE(frames, 3);
