@@ -19,6 +19,8 @@
 #include "platform/messages.h"
 #include "platform/x11_window.h"
 #include "settings/settings.h"
+#include "transitions/catalogue.h"
+#include "transitions/trans.h"
 
 namespace lumagrove {
 namespace {
@@ -32,6 +34,15 @@ constexpr int kBannerHeight = 69;
 int monitorCount() { return static_cast<int>(QGuiApplication::screens().size()); }
 
 }  // namespace
+
+int EngineServices::RandomEffect(const std::string& selection) { return lumagrove::RandomEffect(selection); }
+
+int EngineServices::stepCount(int width, int speed) { return StepCount(width, speed); }
+
+bool EngineServices::DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime,
+                                  int steps) {
+  return lumagrove::DoTransition(target, composition, effect, frameTime, steps, false, onTransitionEnd);
+}
 
 TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
     : options_(std::move(options)),
@@ -163,12 +174,17 @@ void TSSWindow::startShow() {
   loader_.LoadImage(0, package_.directory.DefaultDesktopStart);
   package_.directory.DefaultDesktopStart = false;
   connect(&slideTimer_, &QTimer::timeout, this, &TSSWindow::nextItem);
-  slideTimer_.start(std::max(1, package_.directory.DefaultSeconds) * 1000);
+  slideTimer_.setInterval(std::max(1, package_.directory.DefaultSeconds) * 1000);
+  slideTimer_.start();
+  // The timer is re-armed when a transition has ended.
+  services_.onTransitionEnd = [this] { slideTimer_.start(); };
 }
 
 void TSSWindow::nextItem() {
-  if (package_.items.empty()) return;
+  if (package_.items.empty() || TransBusy) return;
+  slideTimer_.stop();
   loader_.LoadImage((loader_.CurrentItem + 1) % static_cast<int>(package_.items.size()), false);
+  if (!TransBusy) slideTimer_.start();
 }
 
 void TSSWindow::openSecondMonitor() {
@@ -273,6 +289,14 @@ void TSSWindow::FormClose() {
   if (secondWindow_) secondWindow_->close();
   otherSaversHeld_.reset();
   slideTimer_.stop();
+  services_.onTransitionEnd = nullptr;
+  if (TransBusy) {
+    // A running transition stops without its final repaint before the
+    // window goes.
+    TransNoRepaint = true;
+    TransAbort = true;
+    while (TransBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
   if (saverActive_ && !preview_ && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();

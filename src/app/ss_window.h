@@ -20,9 +20,22 @@
 #include "settings/registry_store.h"
 #include "slideshow/item_loader.h"
 
+#include <functional>
+
 namespace lumagrove {
 
 inline constexpr QSize kPreviewSize{152, 112};
+
+// The show's services backed by the transition engine.
+class EngineServices final : public ShowServices {
+ public:
+  // Runs on the main thread when a transition's worker has ended.
+  std::function<void()> onTransitionEnd;
+
+  int RandomEffect(const std::string& selection) override;
+  int stepCount(int width, int speed) override;
+  bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override;
+};
 
 struct StartOptions {
   std::string packageFile;  // the program's own file unless --package named another
@@ -99,7 +112,7 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<QWidget> secondWindow_;
   ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window
   ShowImage* secondImage_ = nullptr;  // the same on the second monitor
-  ShowServices services_;
+  EngineServices services_;
   ItemLoader loader_;
   QTimer hostWatch_;
   // Moves the show on to the next item in list order; the full scheduler
