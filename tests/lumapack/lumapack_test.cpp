@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdio>
 #include <sstream>
 
 #include "commands.h"
+#include "effect.h"
 #include "files.h"
 #include "manifest.h"
 #include "package/byte_source.h"
@@ -383,6 +386,40 @@ TEST_F(LumapackTest, AFailedBuildLeavesAnEarlierOutputAlone) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.errors.find("no-engine"), std::string::npos);
   EXPECT_EQ(readText(output()), "earlier");
+}
+
+TEST_F(LumapackTest, EffectWritesEveryFrameAndTheCopiesItMade) {
+  auto out = dir_ / "frames";
+  auto result = runLumapack({"effect", "5", "--size", "64x48", "--steps", "4", "--out", out.string()});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  for (int frame = 1; frame <= 5; ++frame) {  // four frames and the final repaint
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+    EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out / "frame-0006.png"));
+  QImage last(QString::fromStdString((out / "frame-0005.png").string()));
+  EXPECT_EQ(last.convertToFormat(QImage::Format_ARGB32), generatedNewPicture({64, 48}));
+  std::string json = readText(out / "frames.json");
+  EXPECT_NE(json.find("\"name\": \"Slide From Left\""), std::string::npos);
+  // The first frame shows the new picture's right quarter at the left edge.
+  EXPECT_NE(json.find("{\"frame\": 1, \"file\": \"frame-0001.png\", \"copies\": [{\"source\": \"new\", "
+                      "\"from\": [48, 0, 64, 48], \"to\": [0, 0, 16, 48]}]}"),
+            std::string::npos)
+      << json;
+
+  // The pictures can be given; a picture that cannot be read stops it.
+  QImage red(10, 10, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  red.save(QString::fromStdString((dir_ / "red.png").string()));
+  auto given = runLumapack({"effect", "9", "--size", "40x30", "--steps", "8", "--out", (dir_ / "given").string(),
+                            "--new", (dir_ / "red.png").string()});
+  ASSERT_EQ(given.status, 0) << given.errors;
+  QImage door(QString::fromStdString((dir_ / "given" / "frame-0009.png").string()));
+  EXPECT_EQ(door.pixel(20, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(runLumapack({"effect", "5", "--out", (dir_ / "x").string(), "--old", "/nonexistent.png"}).status, 1);
+  EXPECT_EQ(runLumapack({"effect", "121", "--out", (dir_ / "x").string()}).status, 2);
+  EXPECT_EQ(runLumapack({"effect", "5", "--size", "big", "--out", (dir_ / "x").string()}).status, 2);
 }
 
 TEST_F(LumapackTest, UsageErrorsExitWithTwo) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "effect.h"
 #include "extract.h"
 #include "inspect.h"
 #include "manifest.h"
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
     "       lumapack inspect FILE [--json]\n"
-    "       lumapack extract FILE DIR\n";
+    "       lumapack extract FILE DIR\n"
+    "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -86,6 +88,53 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return skipped ? 1 : 0;
 }
 
+int parseNumber(const std::string& text, const char* what) {
+  try {
+    std::size_t used = 0;
+    int value = std::stoi(text, &used);
+    if (used == text.size()) return value;
+  } catch (const std::exception&) {
+  }
+  throw UsageError(std::string(what) + " must be a number, not \"" + text + "\"");
+}
+
+int effect(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 2) throw UsageError("effect needs an effect number");
+  EffectRequest request;
+  request.effect = parseNumber(args[1], "the effect");
+  if (request.effect < 0 || request.effect > 120) throw UsageError("effects are numbered 0 to 120");
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    auto next = [&]() -> const std::string& {
+      if (i + 1 == args.size()) throw UsageError(args[i] + " needs a value");
+      return args[++i];
+    };
+    if (args[i] == "--size") {
+      const std::string& size = next();
+      auto x = size.find('x');
+      if (x == std::string::npos) throw UsageError("--size is WIDTHxHEIGHT");
+      request.size = QSize(parseNumber(size.substr(0, x), "the width"), parseNumber(size.substr(x + 1), "the height"));
+      if (request.size.width() < 1 || request.size.height() < 1 || request.size.width() > 8192 ||
+          request.size.height() > 8192) {
+        throw UsageError("--size must be between 1x1 and 8192x8192");
+      }
+    } else if (args[i] == "--steps") {
+      request.steps = parseNumber(next(), "--steps");
+      if (request.steps < 1 || request.steps > 4096) throw UsageError("--steps runs from 1 to 4096");
+    } else if (args[i] == "--out") {
+      request.out = next();
+    } else if (args[i] == "--old") {
+      request.oldPicture = next();
+    } else if (args[i] == "--new") {
+      request.newPicture = next();
+    } else {
+      throw UsageError("unexpected argument " + args[i]);
+    }
+  }
+  if (request.out.empty()) throw UsageError("effect needs --out DIR");
+  renderEffect(request, out);
+  return 0;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -94,6 +143,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "build") return build(args, out);
     if (args[0] == "inspect") return inspect(args, out);
     if (args[0] == "extract") return extract(args, out, errors);
+    if (args[0] == "effect") return effect(args, out);
     if (args[0] == "--help" || args[0] == "-h") {
       out << kUsage;
       return 0;
