@@ -41,6 +41,13 @@ void PanelModel::orderClick() {
   }
 }
 
+void PanelModel::exitCheckBoxClick(ExitBox box) {
+  bool* boxes[] = {&cbExitMouseMove, &cbExitMouseButton, &cbExitKeyboard, &cbExitEscape};
+  bool& clicked = *boxes[static_cast<int>(box)];
+  clicked = !clicked;
+  if (!cbExitMouseMove && !cbExitMouseButton && !cbExitKeyboard && !cbExitEscape) clicked = true;
+}
+
 int PanelModel::stretchValue() const {
   return sizeTag == 2 || sizeTag == 4 ? sizeTag + positionTag : sizeTag;
 }

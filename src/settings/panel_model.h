@@ -23,6 +23,7 @@ enum class PositionRadio { Center, Random };                // rbPosCenter, rbPo
 enum class OrderRadio { Unchecked, Sequential, Random, Mixed };  // rbSequential, rbRandom, rbMixed
 
 enum class Tab { General, Position, Effects, Sound, Behavior };
+enum class ExitBox { MouseMove, MouseButton, Keyboard, Escape };
 inline constexpr int kTabCount = 5;
 
 struct PanelModel {
@@ -72,6 +73,10 @@ struct PanelModel {
   void sizeClick();
   void positionClick();
   void orderClick();
+
+  // A click on one of the four exit check boxes toggles it; when none is
+  // selected afterwards, the clicked one is selected again.
+  void exitCheckBoxClick(ExitBox box);
 
   // The size tag, plus the position tag when the size tag is 2 or 4.
   int stretchValue() const;

@@ -216,6 +216,19 @@ TEST(PanelModelTest, SizeClicksEnableThePositionGroupAndSetTheTags) {
   EXPECT_EQ(panel.orderTag, 2);
 }
 
+TEST(PanelModelTest, AtLeastOneExitConditionStaysSelected) {
+  PanelModel panel;  // the design state: all but Esc selected
+  panel.exitCheckBoxClick(ExitBox::MouseMove);
+  panel.exitCheckBoxClick(ExitBox::MouseButton);
+  EXPECT_TRUE(panel.cbExitKeyboard);
+  panel.exitCheckBoxClick(ExitBox::Keyboard);  // the last one: stays selected
+  EXPECT_TRUE(panel.cbExitKeyboard);
+  panel.exitCheckBoxClick(ExitBox::Escape);
+  panel.exitCheckBoxClick(ExitBox::Keyboard);  // now Esc holds the place
+  EXPECT_FALSE(panel.cbExitKeyboard);
+  EXPECT_TRUE(panel.cbExitEscape);
+}
+
 TEST(PanelModelTest, EffectRowsAndTheSelectionString) {
   PanelModel panel;
   panel.checkEffects(std::string("\x78\x01\x00\x79\xFF\x01", 6));  // codes outside 1..120 name no row
