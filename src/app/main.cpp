@@ -8,6 +8,7 @@
 #include "app/host_mode.h"
 #include "app/read_data.h"
 #include "app/ss_window.h"
+#include "app/termination_signals.h"
 #include "package/random.h"
 #include "platform/cursor_display.h"
 #include "platform/display.h"
@@ -52,12 +53,16 @@ int main(int argc, char** argv) {
                        isPresentationProgram(programFilePath())};
   try {
     if (!qtPlatformAvailable()) return runWithoutDisplay(line, options);
+    // Before the temporary folder exists: its own clean-up on these signals
+    // then stays out of the way of the orderly close.
+    installTerminationSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Screen Saver");
     Randomize();
     FileRegistryStore store(FileRegistryStore::defaultPath());
     TSSWindow window(options, store, qtCursorDisplay());
     if (window.terminateRequested()) return window.exitCode();
+    onTerminationSignal([&window] { window.closeBySignal(); });
     window.start();
     return QApplication::exec();
   } catch (const std::system_error& error) {

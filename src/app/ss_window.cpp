@@ -16,6 +16,8 @@
 #include "app/startup_steps.h"
 #include "package/captions.h"
 #include "package/text_table.h"
+#include "exit/links.h"
+#include "package/temp_folder.h"
 #include "platform/messages.h"
 #include "platform/x11_window.h"
 #include "settings/settings.h"
@@ -171,20 +173,11 @@ void TSSWindow::prepareShow() {
 
 void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
-  loader_.LoadImage(0, package_.directory.DefaultDesktopStart);
-  package_.directory.DefaultDesktopStart = false;
-  connect(&slideTimer_, &QTimer::timeout, this, &TSSWindow::nextItem);
-  slideTimer_.setInterval(std::max(1, package_.directory.DefaultSeconds) * 1000);
-  slideTimer_.start();
-  // The timer is re-armed when a transition has ended.
-  services_.onTransitionEnd = [this] { slideTimer_.start(); };
-}
-
-void TSSWindow::nextItem() {
-  if (package_.items.empty() || TransBusy) return;
-  slideTimer_.stop();
-  loader_.LoadImage((loader_.CurrentItem + 1) % static_cast<int>(package_.items.size()), false);
-  if (!TransBusy) slideTimer_.start();
+  show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
+  services_.onTransitionEnd = [this] {
+    if (show_) show_->transitionEnded();
+  };
+  show_->start();
 }
 
 void TSSWindow::openSecondMonitor() {
@@ -242,7 +235,17 @@ void TSSWindow::start() {
   if (secondWindow_) secondWindow_->show();
   activateWindow();
   grabKeyboard();
-  grabMouse();
+  // The presentation panel takes clicks of its own; the show takes them all.
+  if (!presentation_) grabMouse();
+}
+
+void TSSWindow::closeBySignal() {
+  closedBySignal_ = true;
+  if (configuration_) {
+    QCoreApplication::exit(0);  // the user did not close the panel: nothing is stored
+    return;
+  }
+  close();
 }
 
 void TSSWindow::showEvent(QShowEvent*) {
@@ -257,20 +260,20 @@ void TSSWindow::paintEvent(QPaintEvent*) {
 }
 
 void TSSWindow::keyPressEvent(QKeyEvent* event) {
-  if (configuration_) {
-    // The Close button is the default and the cancel button.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) close();
-    return;
+  // In configuration mode the Close button is the default and the cancel
+  // button. The show's keys go to its exit test.
+  if (configuration_ &&
+      (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    close();
   }
-  if (!saverActive_ || preview_) return;
-  if (!presentation_ || event->key() == Qt::Key_Escape) close();
-}
-
-void TSSWindow::mousePressEvent(QMouseEvent*) {
-  if (saverActive_ && !preview_ && !presentation_) close();
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
+  if (closing_) {  // the close handling runs once
+    event->accept();
+    return;
+  }
+  closing_ = true;
   FormClose();
   event->accept();
   // exit() rather than quit(): quit() first asks every window to close, and a
@@ -279,29 +282,36 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TSSWindow::FormClose() {
-  if (configuration_ && packageRead_) {
-    try {
-      writeSettings(store_, title_, panel_);
-    } catch (const RegistryError& error) {
-      showErrorMessage(title_, error.what());
-    }
-  }
-  if (secondWindow_) secondWindow_->close();
-  otherSaversHeld_.reset();
-  slideTimer_.stop();
+  TransAbort = true;
+  if (show_) show_->stop();
   services_.onTransitionEnd = nullptr;
   if (TransBusy) {
-    // A running transition stops without its final repaint before the
-    // window goes.
+    // Closed from outside while a transition runs: it stops without its last
+    // picture before the window goes.
     TransNoRepaint = true;
-    TransAbort = true;
     while (TransBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
+  hide();
+  if (secondWindow_) secondWindow_->close();
+  if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
+  std::remove((TempFolder() + "SSDATA.DAT").c_str());
+  // The host gives back what it took.
+  otherSaversHeld_.reset();
   if (saverActive_ && !preview_ && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();
     releaseMouse();
-    cursorDisplay_.showRequest();  // the host gives back the cursor it hid
+    cursorDisplay_.showRequest();
+  }
+  if (!preview_) {
+    if (saverActive_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) OpenLink(show_->exitLink());
+    if (configuration_ && packageRead_) {
+      try {
+        writeSettings(store_, title_, panel_);
+      } catch (const RegistryError& error) {
+        showErrorMessage(title_, error.what());
+      }
+    }
   }
 }
 

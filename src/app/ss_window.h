@@ -15,6 +15,7 @@
 #include "package/package.h"
 #include "platform/cursor_display.h"
 #include "platform/qt/show_image.h"
+#include "app/show_controller.h"
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
@@ -61,11 +62,14 @@ class TSSWindow final : public QWidget {
   QWidget* secondMonitorWindow() const { return secondWindow_.get(); }
   ShowImage* image32() const { return image32_; }
   ItemLoader& loader() { return loader_; }
+  ShowController* showController() const { return show_.get(); }
+
+  // SIGTERM, SIGINT, SIGHUP: an orderly close without the exit link and banner.
+  void closeBySignal();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -85,7 +89,6 @@ class TSSWindow final : public QWidget {
   void prepareShow();
   void openSecondMonitor();
   void startShow();
-  void nextItem();
   void buildConfigurationDialog();
   void requestTerminate(int code);
   bool readPackage(bool configurationMode);
@@ -101,6 +104,8 @@ class TSSWindow final : public QWidget {
   bool terminate_ = false;
   int exitCode_ = 0;
   bool hostFreed_ = false;
+  bool closing_ = false;
+  bool closedBySignal_ = false;
   QPoint savedCursorPosition_;
   Package package_;
   bool packageRead_ = false;
@@ -115,9 +120,7 @@ class TSSWindow final : public QWidget {
   EngineServices services_;
   ItemLoader loader_;
   QTimer hostWatch_;
-  // Moves the show on to the next item in list order; the full scheduler
-  // (orders, per-item times) replaces it.
-  QTimer slideTimer_;
+  std::unique_ptr<ShowController> show_;
 };
 
 }  // namespace lumagrove

@@ -1,0 +1,174 @@
+#include "app/show_controller.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include "slideshow/item_loader.h"
+#include "transitions/trans.h"
+
+namespace lumagrove {
+namespace {
+
+constexpr int kPanelHideMs = 5000;
+constexpr int kPanelBottomMargin = 20;
+
+ScheduleSettings scheduleOf(const Package& package, bool presentation) {
+  const auto& d = package.directory;
+  ScheduleSettings settings;
+  settings.itemCount = static_cast<int>(package.items.size());
+  settings.displayOrder = d.DefaultDisplayOrder;
+  settings.introItem = d.IntroItem;
+  settings.seconds = d.DefaultSeconds;
+  settings.presentation = presentation;
+  for (const auto& item : package.items) {
+    settings.itemSeconds.push_back(item.ItemSeconds);
+    settings.itemIsFlash.push_back(itemKindOf(item.Extension) == ItemKind::Flash);
+  }
+  return settings;
+}
+
+ExitSettings exitSettingsOf(const PackageDirectory& d) {
+  return {d.DefaultExitMouseMove, d.DefaultExitMouseButton, d.DefaultExitKeyboard, d.DefaultExitESC};
+}
+
+// The input classes of the exit test; nullopt for everything else.
+std::optional<Input> inputOf(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove: return Input{InputKind::PointerMotion, QCursor::pos()};
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<const QMouseEvent*>(event);
+      return Input{mouse->button() == Qt::LeftButton ? InputKind::LeftButton : InputKind::OtherButton, QCursor::pos()};
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->isAutoRepeat() && event->type() == QEvent::KeyRelease) return std::nullopt;
+      return Input{event->type() == QEvent::KeyPress ? InputKind::KeyPress : InputKind::KeyRelease, QCursor::pos(),
+                   key->key() == Qt::Key_Escape, key->key() == Qt::Key_F1};
+    }
+    case QEvent::WindowDeactivate: return Input{InputKind::Deactivation, QCursor::pos()};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ShowController::ShowController(QWidget& window, Package& package, ItemLoader& loader, CursorSwitch& cursor,
+                               bool presentation, std::function<void()> closeWindow)
+    : window_(window),
+      package_(package),
+      loader_(loader),
+      cursor_(cursor),
+      presentation_(presentation),
+      closeWindow_(std::move(closeWindow)),
+      links_{package.string(kExitLink), package.string(kF1Link)},
+      scheduler_(scheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects]),
+      exitTest_(exitSettingsOf(package.directory), presentation) {
+  connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
+  presPanelHideTimer_.setSingleShot(true);
+  connect(&presPanelHideTimer_, &QTimer::timeout, this, [this] { PresPanelHideTimerTimer(); });
+  if (presentation_) {
+    presPanel_ = new PresPanel(&window_, {[this] {
+                                            scheduler_.ActPlayExecute();
+                                            presPanel_->setPlaying(true);
+                                          },
+                                          [this] {
+                                            scheduler_.ActPauseExecute();
+                                            presPanel_->setPlaying(false);
+                                          },
+                                          [this] { scheduler_.ActBackExecute(); },
+                                          [this] { scheduler_.ActNextExecute(); }, [this] { closeWindow_(); }});
+    QSize screen = window_.size();
+    presPanel_->move((screen.width() - kPresPanelSize.width()) / 2,
+                     screen.height() - kPresPanelSize.height() - kPanelBottomMargin);
+  }
+}
+
+ShowController::~ShowController() { stop(); }
+
+void ShowController::start() {
+  exitTest_.recordPointer(QCursor::pos());
+  if (presPanel_) exitTest_.setPanel(QRect(window_.mapToGlobal(presPanel_->pos()), presPanel_->size()));
+  bool desktopStart = package_.directory.DefaultDesktopStart;
+  scheduler_.startShow(desktopStart, loader_.ShowNextAtOnce);
+  package_.directory.DefaultDesktopStart = desktopStart;
+  qApp->installEventFilter(this);
+  filtering_ = true;
+}
+
+void ShowController::stop() {
+  if (filtering_) qApp->removeEventFilter(this);
+  filtering_ = false;
+  timer_.stop();
+  presPanelHideTimer_.stop();
+}
+
+bool ShowController::eventFilter(QObject* watched, QEvent* event) {
+  // Each input reaches the window first, then its widgets: take it once.
+  if (!watched->isWindowType()) return false;
+  if (event->type() == QEvent::MouseMove && presPanel_ && presPanel_->isVisible() &&
+      presPanel_->geometry().contains(window_.mapFromGlobal(QCursor::pos()))) {
+    presPanelHideTimer_.start(kPanelHideMs);
+  }
+  if (auto input = inputOf(event)) {
+    apply(exitTest_.DeactivateScrSaver(*input, scheduler_.Suspended(), !links_.f1.empty()));
+  }
+  return false;  // every input goes on to its normal handling
+}
+
+void ShowController::apply(const ExitDecision& decision) {
+  if (decision.showPanel && presPanel_) {
+    presPanel_->show();
+    presPanel_->raise();
+    presPanelHideTimer_.start(kPanelHideMs);
+  }
+  if (decision.showCursor) cursor_.SetCursorVisible(true);
+  if (decision.nextItem) scheduler_.ActNextExecute();
+  if (decision.ends) {
+    if (decision.useF1Link) links_.exit = links_.f1;
+    FinishScreenSaver(true);
+  }
+}
+
+void ShowController::PresPanelHideTimerTimer() {
+  if (!presPanel_) return;
+  QRect bounds(window_.mapToGlobal(presPanel_->pos()), presPanel_->size());
+  if (bounds.contains(QCursor::pos())) return;  // the panel stays until the mouse moves again
+  presPanel_->hide();
+  cursor_.SetCursorVisible(false);
+}
+
+void ShowController::FinishScreenSaver(bool verify) {
+  if (verify && !TransBusy) {
+    scheduler_.Suspend();
+    verify = true;  // a Linux screen saver has no password of its own: the host always lets it end
+    scheduler_.Resume();
+  }
+  if (!verify) return;
+  try {
+    StopGif();
+    if (!TransBusy) {
+      closeWindow_();
+    } else {
+      // The worker stops at its next step without its last picture; its
+      // completion closes the window.
+      TransAbort = true;
+      TransNoRepaint = true;
+    }
+  } catch (...) {
+  }
+}
+
+bool ShowController::transitionBusy() const { return TransBusy; }
+bool ShowController::finishing() const { return TransAbort; }
+void ShowController::skipTransition() { TransSkip = true; }
+
+void ShowController::waitForTransitionEnd() {
+  while (TransBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace lumagrove

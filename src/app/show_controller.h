@@ -1,0 +1,84 @@
+// The running show of the main window: the scheduler on a Qt timer, the
+// application-wide exit test, the presentation panel, and the end of the show.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/cursor_switch.h"
+#include "app/presentation_panel.h"
+#include "exit/exit_conditions.h"
+#include "package/package.h"
+#include "slideshow/item_loader.h"
+#include "slideshow/scheduler.h"
+
+namespace lumagrove {
+
+class QtSlideTimer final : public SlideTimer {
+ public:
+  QTimer timer;
+  void start() override { timer.start(); }
+  void stop() override { timer.stop(); }
+  bool active() const override { return timer.isActive(); }
+  void setInterval(int milliseconds) override { timer.setInterval(milliseconds); }
+  int interval() const override { return timer.interval(); }
+};
+
+class ShowController final : public QObject, public ShowHost {
+ public:
+  struct Links {
+    std::string exit;  // opened at close
+    std::string f1;    // replaces the exit link when F1 ended the show
+  };
+  // `closeWindow` closes the main window (FormClose follows).
+  ShowController(QWidget& window, Package& package, ItemLoader& loader, CursorSwitch& cursor, bool presentation,
+                 std::function<void()> closeWindow);
+  ~ShowController() override;
+
+  // The show start: the first item, the timer, the exit test from now on.
+  void start();
+  // Everything stops; the exit test is removed (FormHide).
+  void stop();
+  // Called when a transition's worker has ended.
+  void transitionEnded() { scheduler_.RestartTimer(); }
+
+  const std::string& exitLink() const { return links_.exit; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // ShowHost
+  void LoadImage(int index, bool desktopStart) override { loader_.LoadImage(index, desktopStart); }
+  int CurrentItem() const override { return loader_.CurrentItem; }
+  bool VideoPlaying() const override { return loader_.VideoPlaying; }
+  bool FlashShowing() const override { return loader_.FlashShowing; }
+  void FinishScreenSaver(bool verify) override;
+  bool transitionBusy() const override;
+  bool finishing() const override;
+  void skipTransition() override;
+  void waitForTransitionEnd() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void apply(const ExitDecision& decision);
+  void PresPanelHideTimerTimer();
+
+  QWidget& window_;
+  Package& package_;
+  ItemLoader& loader_;
+  CursorSwitch& cursor_;
+  bool presentation_;
+  std::function<void()> closeWindow_;
+  Links links_;
+  QtSlideTimer timer_;
+  Scheduler scheduler_;
+  ExitTest exitTest_;
+  PresPanel* presPanel_ = nullptr;
+  QTimer presPanelHideTimer_;
+  bool filtering_ = false;
+};
+
+}  // namespace lumagrove
