@@ -37,7 +37,7 @@ Report describeRecord(const Record& record, std::span<const Field<Record>> field
       const auto& bytes = record.*std::get<std::string Record::*>(field.member);
       value = field.name == "ItemEffects" ? effectList(bytes) : text(bytes);
     }
-    out.emplace_back(std::string(field.name), std::move(value));
+    out.push_back({std::string(field.name), std::move(value)});
   }
   return {out};
 }
@@ -53,7 +53,7 @@ Report describeStrings(const Package& package) {
   ReportFields out;
   for (int i = 0; i < kStringCount; ++i) {
     const auto& bytes = package.strings[i];
-    out.emplace_back(kStringNames[i], i == kDefaultEffects ? effectList(bytes) : text(bytes));
+    out.push_back({kStringNames[i], i == kDefaultEffects ? effectList(bytes) : text(bytes)});
   }
   return {out};
 }
@@ -62,15 +62,15 @@ Report describeStrings(const Package& package) {
 
 Report describePackage(const std::string& file, const Package& package) {
   ReportFields out;
-  out.emplace_back("file", Report{file});
-  out.emplace_back("file_size", Report{int64_t{package.directory.FileSize}});
-  out.emplace_back("package_start", Report{int64_t{package.packageStart()}});
-  out.emplace_back("directory", describeRecord(package.directory, directoryFields()));
-  out.emplace_back("strings", describeStrings(package));
-  out.emplace_back("items", describeRecords(package.items, itemFields()));
-  out.emplace_back("masks", describeRecords(package.masks, maskFields()));
-  out.emplace_back("entry_sounds", describeRecords(package.entrySounds, entrySoundFields()));
-  out.emplace_back("melodies", describeRecords(package.melodies, melodyFields()));
+  out.push_back({"file", Report{file}});
+  out.push_back({"file_size", Report{int64_t{package.directory.FileSize}}});
+  out.push_back({"package_start", Report{int64_t{package.packageStart()}}});
+  out.push_back({"directory", describeRecord(package.directory, directoryFields())});
+  out.push_back({"strings", describeStrings(package)});
+  out.push_back({"items", describeRecords(package.items, itemFields())});
+  out.push_back({"masks", describeRecords(package.masks, maskFields())});
+  out.push_back({"entry_sounds", describeRecords(package.entrySounds, entrySoundFields())});
+  out.push_back({"melodies", describeRecords(package.melodies, melodyFields())});
   return {out};
 }
 

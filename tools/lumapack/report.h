@@ -11,11 +11,17 @@
 namespace lumagrove::lumapack {
 
 struct Report;
+struct ReportField;
 using ReportList = std::vector<Report>;
-using ReportFields = std::vector<std::pair<std::string, Report>>;
+using ReportFields = std::vector<ReportField>;
 
 struct Report {
   std::variant<int64_t, bool, std::string, ReportList, ReportFields> value;
+};
+
+struct ReportField {
+  std::string first;  // the name
+  Report second;      // its value
 };
 
 void printText(std::ostream& out, const Report& report);
