@@ -115,5 +115,6 @@ int main(int argc, char** argv) {
   std::printf("resident memory: %ld KiB after warm-up, %ld KiB at the end (%+.1f %%)\n", startKiB, endKiB,
               100.0 * (endKiB - startKiB) / startKiB);
   std::printf("item changes per second: %.1f\n", changes / seconds);
+  std::fflush(stdout);  // a leak report at exit must not swallow the figures
   return 0;
 }

@@ -4,6 +4,7 @@
 # start and the end and the item-change rate.
 # usage: bench/soak.sh [BUILD_DIR] [CHANGES]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 changes=${2:-2000}
 work=$(mktemp -d)
@@ -37,4 +38,6 @@ exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>/dev/nul
 read -r line <&3
 xvfb=${line#pid }
 read -r -t 10 number <&3
+# In a sanitizer build, leaks of system libraries are not ours.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:${LSAN_OPTIONS:-}"
 DISPLAY=":$number" XDG_RUNTIME_DIR="$work" "$build/bench/soak" soak.scr "$changes"
