@@ -8,12 +8,6 @@
 #include "slideshow/colors.h"
 
 namespace lumagrove {
-namespace {
-
-int32_t randomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
-
-}  // namespace
-
 void StartupSteps::applySettings(Package& package) {
   try {
     readSettings(store_, package, panel_, monitorCount_);
@@ -28,9 +22,9 @@ void StartupSteps::chooseBackground(Package& package) {
   auto& d = package.directory;
   windowColor_ = ColorFromColorRef(d.BackgroundColor);
   if (d.RandomColors) {
-    d.BackgroundColor = randomColorRef();
+    d.BackgroundColor = RandomColorRef();
     windowColor_ = ColorFromColorRef(d.BackgroundColor);
-    d.BackgroundColor2 = randomColorRef();
+    d.BackgroundColor2 = RandomColorRef();
   }
   if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
 }

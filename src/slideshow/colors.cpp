@@ -3,6 +3,7 @@
 #include <array>
 
 #include "package/package_format.h"
+#include "package/random.h"
 
 namespace lumagrove {
 namespace {
@@ -18,6 +19,8 @@ constexpr std::array<uint32_t, 31> kSystemColors = {
 QColor fromBgr(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 }  // namespace
+
+int32_t RandomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
 
 QColor ColorFromColorRef(int32_t value) {
   if (value == kNoColor) return Qt::white;

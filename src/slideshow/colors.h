@@ -11,4 +11,8 @@ namespace lumagrove {
 // colour of that index; the code for no colour gives white.
 QColor ColorFromColorRef(int32_t value);
 
+// A colour with red, green and blue each uniform in 0..255, from the
+// program's generator, as 0x00BBGGRR.
+int32_t RandomColorRef();
+
 }  // namespace lumagrove

@@ -23,8 +23,6 @@ std::string upper(std::string text) {
   return text;
 }
 
-int32_t randomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
-
 const char* maskFileName(uint8_t kind) { return kind == 0 ? "SSMASK.bmp" : kind == 1 ? "SSMASK.png" : "SSMASK.gif"; }
 
 void makeOpaque(QImage& image) {
@@ -215,8 +213,8 @@ void ItemLoader::renewBackground() {
   auto& d = package_.directory;
   if (!d.RenewBackground || d.DesktopBackground) return;
   if (d.RandomColors) {
-    d.BackgroundColor = randomColorRef();
-    d.BackgroundColor2 = randomColorRef();
+    d.BackgroundColor = RandomColorRef();
+    d.BackgroundColor2 = RandomColorRef();
   }
   if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
   paintBackground(false);

@@ -4,11 +4,7 @@
 # private temporary folder is gone.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 640x480x24
-export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"
-mkdir -p "$TMPDIR"
-cd "$WORK"
-for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
+setup_show
 
 build() {  # $1: output, $2: extra lines for [defaults]; three full-screen items
   cat >exit.toml <<TOML

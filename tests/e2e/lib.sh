@@ -66,6 +66,16 @@ TOML
   "$BUILD/lumapack" build "$WORK/saver.toml" -o "$out" >/dev/null
 }
 
+# A private X server of 640 x 480, the settings and temporary files kept in
+# the test's folder, and three one-colour pictures (red, lime, blue) there.
+setup_show() {
+  start_xvfb 640x480x24
+  export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"
+  mkdir -p "$TMPDIR"
+  cd "$WORK"
+  for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
+}
+
 # Waits for a visible window whose name matches $1; prints its id.
 wait_for_window() {
   local id

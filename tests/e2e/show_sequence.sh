@@ -3,11 +3,7 @@
 # cleanly, leaving no temporary folder and no process behind.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 640x480x24
-export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"
-mkdir -p "$TMPDIR"
-cd "$WORK"
-for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
+setup_show
 cat >seq.toml <<'TOML'
 title = "Sequence"
 [defaults]
