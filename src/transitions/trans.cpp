@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "package/random.h"
@@ -142,9 +143,19 @@ void TTransThread::Execute() {
   std::function<void()> finished = std::move(onFinished_);
   delete this;  // frees the three working bitmaps
   TransThread = nullptr;
+  // The completion handler (or an empty call that wakes a waiting
+  // DoTransition) is posted before TransBusy clears, so that nothing of this
+  // worker overlaps the next one; the handler waits for this worker's clear
+  // (a next worker may already have set TransBusy again).
+  auto cleared = std::make_shared<std::atomic<bool>>(false);
+  postToMainThread(
+      [finished = std::move(finished), cleared] {
+        while (!*cleared) std::this_thread::yield();
+        if (finished) finished();
+      },
+      false);
   TransBusy = false;
-  // The completion handler, or an empty call that wakes a waiting DoTransition.
-  postToMainThread(std::move(finished), false);
+  *cleared = true;
 }
 
 void TTransThread::onMainThread(const std::function<void()>& work) { postToMainThread(work, true); }

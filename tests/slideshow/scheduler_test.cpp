@@ -115,7 +115,9 @@ TEST(SchedulerTest, RandomOrderShowsEveryItemOncePerRound) {
   for (std::size_t block = 0; block + 4 <= loads.size(); block += 4) {
     std::set<int> seen(loads.begin() + block, loads.begin() + block + 4);
     EXPECT_EQ(seen.size(), 4u) << "block at " << block;
-    if (block > 0) EXPECT_NE(loads[block], loads[block - 1]) << "a round begins with the item that ended the last";
+    if (block > 0) {
+      EXPECT_NE(loads[block], loads[block - 1]) << "a round begins with the item that ended the last";
+    }
   }
 }
 
