@@ -56,17 +56,17 @@ std::filesystem::path makePackage(const std::filesystem::path& folder) {
   QPainter(&logo).fillRect(16, 16, 96, 96, Qt::yellow);
   logo.save(QString::fromStdString((folder / "logo.png").string()));
 
-  PackageSpec spec;
-  spec.directory.GradientStyle = 3;
-  spec.directory.BackgroundColor = 0x00402010;
-  spec.directory.BackgroundColor2 = 0x00F0C080;
-  spec.directory.LogoExt = ".png";
-  spec.directory.LogoPosition = 4;
-  spec.directory.LogoTransparentColor = 0x00FF00FF;
-  spec.logo = StoredInput{folder / "logo.png"};
+  PackagePlan plan;
+  plan.directory.GradientStyle = 3;
+  plan.directory.BackgroundColor = 0x00402010;
+  plan.directory.BackgroundColor2 = 0x00F0C080;
+  plan.directory.LogoExt = ".png";
+  plan.directory.LogoPosition = 4;
+  plan.directory.LogoTransparentColor = 0x00FF00FF;
+  plan.logo = StoredInput{folder / "logo.png"};
   MaskRecord maskRecord;
   maskRecord.MaskKind = 1;
-  spec.masks.emplace_back(maskRecord, StoredInput{folder / "mask.png"});
+  plan.masks.emplace_back(maskRecord, StoredInput{folder / "mask.png"});
   ItemRecord item;
   item.Extension = ".jpg";
   item.ItemStretch = 0;
@@ -77,10 +77,10 @@ std::filesystem::path makePackage(const std::filesystem::path& folder) {
   item.CaptionPosition = 5;
   item.CaptionOffsetY = 40;
   item.CaptionShadow = 1;
-  spec.items.emplace_back(item, StoredInput{folder / "photo.jpg", false});
+  plan.items.emplace_back(item, StoredInput{folder / "photo.jpg", false});
   auto program = folder / "saver";
   std::filesystem::copy_file("/bin/true", program, std::filesystem::copy_options::overwrite_existing);
-  buildProgram("/bin/true", spec, program);
+  buildProgram("/bin/true", plan, program);
   return program;
 }
 

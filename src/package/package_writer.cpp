@@ -226,21 +226,21 @@ int32_t blobUnpacked(const std::optional<Blob>& blob) {
 
 }  // namespace
 
-void appendPackage(int fd, const PackageSpec& spec) {
+void appendPackage(int fd, const PackagePlan& plan) {
   Spool spool;
-  auto flash = spoolSection(spool, spec.flashControl, false);
-  auto preview = spoolSection(spool, spec.preview, false);
-  auto banner = spoolSection(spool, spec.configBanner, false);
-  auto exitBanner = spoolSection(spool, spec.exitBanner, true);
-  auto logo = spoolSection(spool, spec.logo, true);
-  auto background = spoolSection(spool, spec.background, true);
+  auto flash = spoolSection(spool, plan.flashControl, false);
+  auto preview = spoolSection(spool, plan.preview, false);
+  auto banner = spoolSection(spool, plan.configBanner, false);
+  auto exitBanner = spoolSection(spool, plan.exitBanner, true);
+  auto logo = spoolSection(spool, plan.logo, true);
+  auto background = spoolSection(spool, plan.background, true);
   int64_t dataFirst = spool.size();  // the data blobs follow, contiguous
-  auto items = spoolAll(spool, spec.items);
-  auto masks = spoolAll(spool, spec.masks);
-  auto sounds = spoolAll(spool, spec.entrySounds);
-  auto melodies = spoolAll(spool, spec.melodies);
+  auto items = spoolAll(spool, plan.items);
+  auto masks = spoolAll(spool, plan.masks);
+  auto sounds = spoolAll(spool, plan.entrySounds);
+  auto melodies = spoolAll(spool, plan.melodies);
 
-  PackageDirectory d = spec.directory;
+  PackageDirectory d = plan.directory;
   d.FlashControlSize = blobSize(flash);
   d.PreviewImageSize = blobSize(preview);
   d.BannerImageSize = blobSize(banner);
@@ -259,7 +259,7 @@ void appendPackage(int fd, const PackageSpec& spec) {
   d.EntrySoundTableSize = checkedI32(int64_t{d.EntrySoundCount} * kEntrySoundRecordSize, "the entry-sound table");
   d.MelodySectionSize = checkedI32(int64_t{d.MelodyCount} * kMelodyRecordSize, "the melody table");
 
-  auto strings = encodeStrings(spec.strings);
+  auto strings = encodeStrings(plan.strings);
   int64_t sectionsEnd = 0;
   for (int k = 1; k <= kSectionCount; ++k) sectionsEnd += sectionSize(d, static_cast<Section>(k));
   int64_t melodySectionStart = sectionsEnd - d.MelodySectionSize;
@@ -299,14 +299,14 @@ void appendPackage(int fd, const PackageSpec& spec) {
   writeAll(fd, reinterpret_cast<const uint8_t*>(kMagic.data()), kMagic.size());
 }
 
-void buildProgram(const std::filesystem::path& engine, const PackageSpec& spec,
+void buildProgram(const std::filesystem::path& engine, const PackagePlan& plan,
                   const std::filesystem::path& output) {
   std::string pending = output.string() + ".partXXXXXX";
   int fd = ::mkstemp(pending.data());
   if (fd < 0) failSystem("cannot create a file beside " + output.string());
   try {
     readContent(StoredInput{engine, false}, [&](std::span<const uint8_t> piece) { writeAll(fd, piece); });
-    appendPackage(fd, spec);
+    appendPackage(fd, plan);
     if (::fchmod(fd, 0755) != 0 || ::fsync(fd) != 0) failSystem("cannot finish " + output.string());
     if (::close(std::exchange(fd, -1)) != 0) failSystem("cannot finish " + output.string());
     if (::rename(pending.c_str(), output.c_str()) != 0) failSystem("cannot write " + output.string());

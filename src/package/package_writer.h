@@ -21,7 +21,7 @@ struct StoredInput {
   bool compress = true;  // ignored for the sections that are always raw or always zlib
 };
 
-struct PackageSpec {
+struct PackagePlan {
   // Counts, section sizes and `PackageSize` are filled in by the writer;
   // every other field is written as given.
   PackageDirectory directory;
@@ -50,11 +50,11 @@ class PackageWriteError : public std::runtime_error {
 // always compressed: a raw one of size 0 would read as "up to the end of the
 // file". Throws PackageWriteError (also for a package over 2 GiB) and
 // FieldError (a value that does not fit its field).
-void appendPackage(int fd, const PackageSpec& spec);
+void appendPackage(int fd, const PackagePlan& plan);
 
 // Copies `engine` to `output` and appends the package. The result appears
 // under `output` only when complete, with the executable bits set.
-void buildProgram(const std::filesystem::path& engine, const PackageSpec& spec,
+void buildProgram(const std::filesystem::path& engine, const PackagePlan& plan,
                   const std::filesystem::path& output);
 
 }  // namespace lumagrove

@@ -40,12 +40,12 @@ class ReadDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display: the message goes to stderr
-    PackageSpec spec;
-    spec.strings[kTitle] = "My Saver";
-    spec.strings[kTextTable] = "Screen Saver\r\nAbout=\xC0 propos";
-    spec.items.emplace_back(ItemRecord{}, StoredInput{std::vector<uint8_t>{1}});
-    spec.melodies.emplace_back(MelodyRecord{}, StoredInput{std::vector<uint8_t>{2}});
-    program_ = testing::writeProgramWithPackage(dir_ / "saver", spec);
+    PackagePlan plan;
+    plan.strings[kTitle] = "My Saver";
+    plan.strings[kTextTable] = "Screen Saver\r\nAbout=\xC0 propos";
+    plan.items.emplace_back(ItemRecord{}, StoredInput{std::vector<uint8_t>{1}});
+    plan.melodies.emplace_back(MelodyRecord{}, StoredInput{std::vector<uint8_t>{2}});
+    program_ = testing::writeProgramWithPackage(dir_ / "saver", plan);
   }
   void TearDown() override { ClearTextTable(); }
 

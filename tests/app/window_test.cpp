@@ -21,12 +21,12 @@ class NoCursor : public CursorDisplay {
 class WindowTest : public ::testing::Test {
  protected:
   std::string package(bool disableTwoMonitors, bool standaloneAllowed = true) {
-    PackageSpec spec;
-    spec.strings[kTitle] = "Window Test";
-    spec.directory.DefaultDisableTwoMonitors = disableTwoMonitors;
-    spec.directory.StandaloneAllowed = standaloneAllowed;
-    spec.directory.BackgroundColor = 0x00332211;
-    return testing::writeProgramWithPackage(dir_ / "saver", spec).string();
+    PackagePlan plan;
+    plan.strings[kTitle] = "Window Test";
+    plan.directory.DefaultDisableTwoMonitors = disableTwoMonitors;
+    plan.directory.StandaloneAllowed = standaloneAllowed;
+    plan.directory.BackgroundColor = 0x00332211;
+    return testing::writeProgramWithPackage(dir_ / "saver", plan).string();
   }
   StartOptions show(const std::string& file, bool presentation = false) {
     return StartOptions{file, HostRequest{HostMode::Show, std::nullopt}, presentation};
@@ -77,11 +77,11 @@ TEST_F(WindowTest, ACorruptPackageEndsWithStatusOneAndTheCursorShown) {
 }
 
 TEST_F(WindowTest, ABackgroundPictureThatCannotBeLoadedIsADamagedPackage) {
-  PackageSpec spec;
-  spec.strings[kTitle] = "Window Test";
-  spec.directory.BackgroundExt = ".jpg";
-  spec.background = StoredInput{std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}};
-  auto file = testing::writeProgramWithPackage(dir_ / "saver", spec).string();
+  PackagePlan plan;
+  plan.strings[kTitle] = "Window Test";
+  plan.directory.BackgroundExt = ".jpg";
+  plan.background = StoredInput{std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}};
+  auto file = testing::writeProgramWithPackage(dir_ / "saver", plan).string();
   ::testing::internal::CaptureStderr();
   TSSWindow window(show(file), store_, cursor_);
   std::string errors = ::testing::internal::GetCapturedStderr();

@@ -304,16 +304,16 @@ TEST_F(LumapackTest, InspectAndExtractRefuseAFileWithoutAPackage) {
 
 TEST_F(LumapackTest, ExtractNeverWritesOutsideItsFolder) {
   // A hostile package: extensions that would climb out of the folder.
-  PackageSpec spec;
+  PackagePlan plan;
   ItemRecord climbing;
   climbing.Extension = "/../x";
-  spec.items.emplace_back(climbing, StoredInput{std::vector<uint8_t>{1, 2, 3}});
+  plan.items.emplace_back(climbing, StoredInput{std::vector<uint8_t>{1, 2, 3}});
   ItemRecord fine;
   fine.Extension = ".png";
-  spec.items.emplace_back(fine, StoredInput{std::vector<uint8_t>{4, 5}});
-  spec.directory.LogoExt = "/../y";
-  spec.logo = StoredInput{std::vector<uint8_t>{6}};
-  auto hostile = lumagrove::testing::writeProgramWithPackage(dir_ / "hostile", spec);
+  plan.items.emplace_back(fine, StoredInput{std::vector<uint8_t>{4, 5}});
+  plan.directory.LogoExt = "/../y";
+  plan.logo = StoredInput{std::vector<uint8_t>{6}};
+  auto hostile = lumagrove::testing::writeProgramWithPackage(dir_ / "hostile", plan);
   std::filesystem::create_directories(dir_ / "nest" / "out");
   auto result = runLumapack({"extract", hostile.string(), (dir_ / "nest" / "out").string()});
   EXPECT_EQ(result.status, 1);

@@ -19,9 +19,9 @@ StoredInput bytesInput(std::vector<uint8_t> bytes, bool compress = true) { retur
 
 // One of every kind of record and section, with values that differ from the
 // defaults so that a field read from the wrong offset shows.
-PackageSpec fullSpec() {
-  PackageSpec spec;
-  auto& d = spec.directory;
+PackagePlan fullPlan() {
+  PackagePlan plan;
+  auto& d = plan.directory;
   d.DefaultSeconds = 17;
   d.DefaultDisplayOrder = 2;
   d.BackgroundColor = 0x00332211;
@@ -43,14 +43,14 @@ PackageSpec fullSpec() {
   d.LogoOffsetY = 12;
   d.LogoTransparentColor = kNoColor;
   d.StandaloneAllowed = true;
-  for (int i = 0; i < kStringCount; ++i) spec.strings[i] = "string " + std::to_string(i + 1);
-  spec.strings[kDefaultEffects] = std::string("\x01\x05\x78", 3);
-  spec.flashControl = bytesInput(bytesOf("flash control"));
-  spec.preview = bytesInput(bytesOf("BMpreview"));
-  spec.configBanner = bytesInput(bytesOf("BMbanner"));
-  spec.exitBanner = bytesInput(bytesOf("exit banner picture"));
-  spec.logo = bytesInput(bytesOf("logo picture"));
-  spec.background = bytesInput(bytesOf("background picture"));
+  for (int i = 0; i < kStringCount; ++i) plan.strings[i] = "string " + std::to_string(i + 1);
+  plan.strings[kDefaultEffects] = std::string("\x01\x05\x78", 3);
+  plan.flashControl = bytesInput(bytesOf("flash control"));
+  plan.preview = bytesInput(bytesOf("BMpreview"));
+  plan.configBanner = bytesInput(bytesOf("BMbanner"));
+  plan.exitBanner = bytesInput(bytesOf("exit banner picture"));
+  plan.logo = bytesInput(bytesOf("logo picture"));
+  plan.background = bytesInput(bytesOf("background picture"));
 
   ItemRecord item;
   item.Extension = ".MPEG";
@@ -73,35 +73,35 @@ PackageSpec fullSpec() {
   item.PictureFlags = 1 | 4;
   item.ItemEffects = std::string("\x02\x16", 2);
   item.ItemEffectSpeed = 4;
-  spec.items.emplace_back(item, bytesInput(testing::patternBytes(3000, 1)));
+  plan.items.emplace_back(item, bytesInput(testing::patternBytes(3000, 1)));
   ItemRecord raw;
   raw.Extension = ".jpg";
-  spec.items.emplace_back(raw, bytesInput(testing::patternBytes(2000, 2), false));
+  plan.items.emplace_back(raw, bytesInput(testing::patternBytes(2000, 2), false));
 
   MaskRecord mask;
   mask.MaskKind = 7;
-  spec.masks.emplace_back(mask, bytesInput(bytesOf("mask")));
+  plan.masks.emplace_back(mask, bytesInput(bytesOf("mask")));
   EntrySoundRecord sound;
   sound.Extension = ".flac12";
-  spec.entrySounds.emplace_back(sound, bytesInput(bytesOf("sound"), false));
+  plan.entrySounds.emplace_back(sound, bytesInput(bytesOf("sound"), false));
   MelodyRecord melody;
   melody.Extension = ".mp3";
-  spec.melodies.emplace_back(melody, bytesInput(testing::patternBytes(5000, 3)));
-  return spec;
+  plan.melodies.emplace_back(melody, bytesInput(testing::patternBytes(5000, 3)));
+  return plan;
 }
 
 class PackageReaderTest : public ::testing::Test {
  protected:
-  std::filesystem::path write(const PackageSpec& spec) {
-    return testing::writeProgramWithPackage(dir_ / "saver", spec);
+  std::filesystem::path write(const PackagePlan& plan) {
+    return testing::writeProgramWithPackage(dir_ / "saver", plan);
   }
   Package read(const std::filesystem::path& path, bool configurationMode = false) {
     FileSource source(path.string());
     return readPackage(source, configurationMode);
   }
   // A valid package whose bytes `patch` then changes.
-  std::filesystem::path patched(const PackageSpec& spec, const std::function<void(std::vector<uint8_t>&)>& patch) {
-    auto path = write(spec);
+  std::filesystem::path patched(const PackagePlan& plan, const std::function<void(std::vector<uint8_t>&)>& patch) {
+    auto path = write(plan);
     auto bytes = testing::readBytes(path);
     patch(bytes);
     testing::writeBytes(path, bytes);
@@ -111,15 +111,15 @@ class PackageReaderTest : public ::testing::Test {
 };
 
 TEST_F(PackageReaderTest, ReadsEveryFieldTheWriterWrote) {
-  PackageSpec spec = fullSpec();
-  auto path = write(spec);
+  PackagePlan plan = fullPlan();
+  auto path = write(plan);
   Package package = read(path);
 
   const auto& d = package.directory;
   EXPECT_EQ(d.FileSize, static_cast<int64_t>(std::filesystem::file_size(path)));
   EXPECT_EQ(package.packageStart(), static_cast<int64_t>(std::string("#!engine stand-in\n").size()));
   EXPECT_EQ(encodeDirectory(d), [&] {
-    PackageDirectory expected = spec.directory;
+    PackageDirectory expected = plan.directory;
     expected.PackageSize = d.PackageSize;  // sizes and counts are the writer's
     for (const auto& field : directoryFields()) {
       if (field.name.find("Size") != std::string_view::npos || field.name.find("Count") != std::string_view::npos) {
@@ -134,11 +134,11 @@ TEST_F(PackageReaderTest, ReadsEveryFieldTheWriterWrote) {
   EXPECT_EQ(d.EntrySoundCount, 1);
   EXPECT_EQ(d.MelodyCount, 1);
   EXPECT_EQ(d.ItemTableSize, 2 * kItemRecordSize);
-  EXPECT_EQ(package.strings, spec.strings);
+  EXPECT_EQ(package.strings, plan.strings);
 
   ASSERT_EQ(package.items.size(), 2u);
   EXPECT_EQ(encodeItem(package.items[0]), [&] {
-    ItemRecord expected = spec.items[0].first;
+    ItemRecord expected = plan.items[0].first;
     static_cast<StoredFileHeader&>(expected) = package.items[0];
     return encodeItem(expected);
   }());
@@ -152,29 +152,29 @@ TEST_F(PackageReaderTest, ReadsEveryFieldTheWriterWrote) {
 }
 
 TEST_F(PackageReaderTest, StoredFilesComeBackByteForByte) {
-  PackageSpec spec = fullSpec();
-  auto path = write(spec);
+  PackagePlan plan = fullPlan();
+  auto path = write(plan);
   Package package = read(path);
   auto check = [&](const StoredFileLocation& where, const StoredInput& input, const std::string& name) {
     auto target = dir_ / name;
     ASSERT_TRUE(extractStoredFile(path.string(), target.string(), where)) << name;
     EXPECT_EQ(testing::readBytes(target), std::get<std::vector<uint8_t>>(input.content)) << name;
   };
-  check(storedFileOf(package, package.items[0]), spec.items[0].second, "item0");
-  check(storedFileOf(package, package.items[1]), spec.items[1].second, "item1");
-  check(storedFileOf(package, package.masks[0]), spec.masks[0].second, "mask");
-  check(storedFileOf(package, package.entrySounds[0]), spec.entrySounds[0].second, "sound");
-  check(storedFileOf(package, package.melodies[0]), spec.melodies[0].second, "melody");
-  check(sectionFile(package, Section::FlashControl), *spec.flashControl, "flash");
-  check(sectionFile(package, Section::PreviewImage), *spec.preview, "preview");
-  check(sectionFile(package, Section::BannerImage), *spec.configBanner, "banner");
-  check(sectionFile(package, Section::ExitBanner), *spec.exitBanner, "exitbanner");
-  check(sectionFile(package, Section::Logo), *spec.logo, "logo");
-  check(sectionFile(package, Section::Background), *spec.background, "background");
+  check(storedFileOf(package, package.items[0]), plan.items[0].second, "item0");
+  check(storedFileOf(package, package.items[1]), plan.items[1].second, "item1");
+  check(storedFileOf(package, package.masks[0]), plan.masks[0].second, "mask");
+  check(storedFileOf(package, package.entrySounds[0]), plan.entrySounds[0].second, "sound");
+  check(storedFileOf(package, package.melodies[0]), plan.melodies[0].second, "melody");
+  check(sectionFile(package, Section::FlashControl), *plan.flashControl, "flash");
+  check(sectionFile(package, Section::PreviewImage), *plan.preview, "preview");
+  check(sectionFile(package, Section::BannerImage), *plan.configBanner, "banner");
+  check(sectionFile(package, Section::ExitBanner), *plan.exitBanner, "exitbanner");
+  check(sectionFile(package, Section::Logo), *plan.logo, "logo");
+  check(sectionFile(package, Section::Background), *plan.background, "background");
 }
 
 TEST_F(PackageReaderTest, ZeroItemsAndEmptyStringsAreAValidPackage) {
-  Package package = read(write(PackageSpec{}));
+  Package package = read(write(PackagePlan{}));
   EXPECT_TRUE(package.items.empty());
   EXPECT_TRUE(package.melodies.empty());
   for (const auto& text : package.strings) EXPECT_EQ(text, "");
@@ -182,7 +182,7 @@ TEST_F(PackageReaderTest, ZeroItemsAndEmptyStringsAreAValidPackage) {
 
 TEST_F(PackageReaderTest, ConfigurationModeReadsNoRecords) {
   // Records that could not be read do not matter when none are read.
-  auto path = patched(fullSpec(), [](std::vector<uint8_t>& bytes) {
+  auto path = patched(fullPlan(), [](std::vector<uint8_t>& bytes) {
     writeI32(bytes, static_cast<int>(bytes.size()) - kTrailerSize + 8, 0x7FFFFFFF);  // ItemCount
   });
   Package package = read(path, true);
@@ -192,9 +192,9 @@ TEST_F(PackageReaderTest, ConfigurationModeReadsNoRecords) {
 }
 
 TEST_F(PackageReaderTest, ExtensionFieldsReadAtMostFiveCharacters) {
-  PackageSpec spec;
-  spec.items.emplace_back(ItemRecord{}, bytesInput(bytesOf("x")));
-  auto path = patched(spec, [](std::vector<uint8_t>& bytes) {
+  PackagePlan plan;
+  plan.items.emplace_back(ItemRecord{}, bytesInput(bytesOf("x")));
+  auto path = patched(plan, [](std::vector<uint8_t>& bytes) {
     // The item table is the first thing in the package here.
     std::size_t start = bytes.size() - readI32(bytes, static_cast<int>(bytes.size()) - kTrailerSize);
     std::string eight = ".MPEGXYZ";
@@ -204,11 +204,11 @@ TEST_F(PackageReaderTest, ExtensionFieldsReadAtMostFiveCharacters) {
 }
 
 TEST_F(PackageReaderTest, AShortStringLengthBeyondItsFieldReadsOnlyTheField) {
-  PackageSpec spec;
+  PackagePlan plan;
   ItemRecord item;
   item.CaptionText = "caption";
-  spec.items.emplace_back(item, bytesInput(bytesOf("x")));
-  auto path = patched(spec, [](std::vector<uint8_t>& bytes) {
+  plan.items.emplace_back(item, bytesInput(bytesOf("x")));
+  auto path = patched(plan, [](std::vector<uint8_t>& bytes) {
     std::size_t start = bytes.size() - readI32(bytes, static_cast<int>(bytes.size()) - kTrailerSize);
     bytes[start + 300] = 255;  // CaptionText's length byte; the field holds 251
   });
@@ -248,18 +248,18 @@ const HostileCase kHostileCases[] = {
 TEST_F(PackageReaderTest, HostilePackagesFailWithPackageError) {
   for (const auto& hostile : kHostileCases) {
     SCOPED_TRACE(hostile.name);
-    PackageSpec spec;
-    spec.strings[kTitle] = "title";
-    spec.items.emplace_back(ItemRecord{}, bytesInput(bytesOf("x")));
-    auto path = patched(spec, hostile.patch);
+    PackagePlan plan;
+    plan.strings[kTitle] = "title";
+    plan.items.emplace_back(ItemRecord{}, bytesInput(bytesOf("x")));
+    auto path = patched(plan, hostile.patch);
     EXPECT_THROW(read(path), PackageError);
   }
 }
 
 TEST_F(PackageReaderTest, AStringLengthRunningPastTheEndFails) {
-  PackageSpec spec;
-  spec.strings[kTitle] = "title";
-  auto path = write(spec);
+  PackagePlan plan;
+  plan.strings[kTitle] = "title";
+  auto path = write(plan);
   int64_t block = read(path).sectionStart(kSectionCount + 1);
   auto bytes = testing::readBytes(path);
   std::size_t lastLength = block + (2 + 5) + 16 * 2;  // the 18th string's length

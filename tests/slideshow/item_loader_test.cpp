@@ -65,32 +65,32 @@ class ItemLoaderTest : public ::testing::Test {
  protected:
   ItemLoaderTest() {
     Randomize(7);
-    spec_.directory.BackgroundColor = kBackground;
-    spec_.directory.BackgroundColor2 = kBackground;
-    spec_.directory.GradientStyle = 1;
-    spec_.directory.DefaultStretch = 2;  // unchanged, centred
-    spec_.directory.DefaultEffectSpeed = 5;
-    spec_.strings[kDefaultEffects] = "\x05";
+    plan_.directory.BackgroundColor = kBackground;
+    plan_.directory.BackgroundColor2 = kBackground;
+    plan_.directory.GradientStyle = 1;
+    plan_.directory.DefaultStretch = 2;  // unchanged, centred
+    plan_.directory.DefaultEffectSpeed = 5;
+    plan_.strings[kDefaultEffects] = "\x05";
   }
 
   void addPicture(const QImage& image, const char* extension = ".png", ItemRecord item = {}) {
-    auto path = dir_ / ("item" + std::to_string(spec_.items.size()) + extension);
+    auto path = dir_ / ("item" + std::to_string(plan_.items.size()) + extension);
     if (std::string(extension) == ".jpg") {
       testing::writeJpeg(path, image);
     } else {
       image.save(QString::fromStdString(path.string()));
     }
     item.Extension = extension;
-    spec_.items.emplace_back(item, StoredInput{path});
+    plan_.items.emplace_back(item, StoredInput{path});
   }
 
   void addFile(const std::filesystem::path& path, const char* extension, ItemRecord item = {}) {
     item.Extension = extension;
-    spec_.items.emplace_back(item, StoredInput{path});
+    plan_.items.emplace_back(item, StoredInput{path});
   }
 
   ItemLoader& start(FakeSurface* second = nullptr) {
-    program_ = testing::writeProgramWithPackage(dir_ / "saver", spec_).string();
+    program_ = testing::writeProgramWithPackage(dir_ / "saver", plan_).string();
     FileSource source(program_);
     package_ = readPackage(source);
     loader_ = std::make_unique<ItemLoader>(package_, program_, services_, main_, second);
@@ -100,7 +100,7 @@ class ItemLoaderTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  PackageSpec spec_;
+  PackagePlan plan_;
   std::string program_;
   Package package_;
   RecordingServices services_;
@@ -131,7 +131,7 @@ TEST_F(ItemLoaderTest, TheItemsOwnModeWinsOverTheSetting) {
 }
 
 TEST_F(ItemLoaderTest, AJpegIsFittedInMode0) {
-  spec_.directory.DefaultStretch = 0;
+  plan_.directory.DefaultStretch = 0;
   addPicture(solid(400, 100, Qt::green), ".jpg");  // wider than the screen's 2:1
   start().LoadImage(0, false);
   QRgb middle = main_.screen.pixel(100, 50);
@@ -146,7 +146,7 @@ TEST_F(ItemLoaderTest, AMaskHidesTheRightHalfOfThePicture) {
   mask.save(QString::fromStdString((dir_ / "mask.png").string()));
   MaskRecord record;
   record.MaskKind = 1;
-  spec_.masks.emplace_back(record, StoredInput{dir_ / "mask.png"});
+  plan_.masks.emplace_back(record, StoredInput{dir_ / "mask.png"});
   ItemRecord masked;
   masked.MaskIndex = 0;
   addPicture(solid(40, 20, Qt::red), ".png", masked);
@@ -173,10 +173,10 @@ TEST_F(ItemLoaderTest, ALogoLosesItsTransparentColourEvenInsideItself) {
   QPainter(&logo).fillRect(2, 2, 6, 6, Qt::green);
   logo.setPixel(5, 5, qRgb(255, 255, 255));  // white inside the logo goes as well
   logo.save(QString::fromStdString((dir_ / "logo.png").string()));
-  spec_.logo = StoredInput{dir_ / "logo.png"};
-  spec_.directory.LogoExt = ".png";
-  spec_.directory.LogoTransparentColor = 0xFFFFFF;
-  spec_.directory.LogoPosition = 0;
+  plan_.logo = StoredInput{dir_ / "logo.png"};
+  plan_.directory.LogoExt = ".png";
+  plan_.directory.LogoTransparentColor = 0xFFFFFF;
+  plan_.directory.LogoPosition = 0;
   addPicture(solid(4, 4, Qt::red));
   start().LoadImage(0, false);
   EXPECT_EQ(main_.screen.pixel(3, 3), qRgb(0, 255, 0));
@@ -256,8 +256,8 @@ TEST_F(ItemLoaderTest, GreyScaleAndMirrorFlags) {
 }
 
 TEST_F(ItemLoaderTest, RenewedBackgroundsTakeNewColoursForEveryItem) {
-  spec_.directory.RenewBackground = true;
-  spec_.directory.RandomColors = true;
+  plan_.directory.RenewBackground = true;
+  plan_.directory.RandomColors = true;
   addPicture(solid(4, 4, Qt::red));
   ItemLoader& loader = start();
   loader.LoadImage(0, false);

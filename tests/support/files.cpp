@@ -60,13 +60,13 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::filesystem::path writeProgramWithPackage(const std::filesystem::path& path, const PackageSpec& spec,
+std::filesystem::path writeProgramWithPackage(const std::filesystem::path& path, const PackagePlan& plan,
                                               const std::string& program) {
   writeText(path, program);
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
   if (fd < 0) throw std::runtime_error("cannot open " + path.string());
   try {
-    appendPackage(fd, spec);
+    appendPackage(fd, plan);
   } catch (...) {
     ::close(fd);
     throw;

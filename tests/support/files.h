@@ -34,8 +34,8 @@ void writeText(const std::filesystem::path& path, const std::string& text);
 std::vector<uint8_t> patternBytes(std::size_t count, uint32_t seed = 1);
 std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes);
 
-// A stand-in program followed by the package of `spec`; returns its path.
-std::filesystem::path writeProgramWithPackage(const std::filesystem::path& path, const PackageSpec& spec,
+// A stand-in program followed by the package of `plan`; returns its path.
+std::filesystem::path writeProgramWithPackage(const std::filesystem::path& path, const PackagePlan& plan,
                                               const std::string& program = "#!engine stand-in\n");
 
 }  // namespace lumagrove::testing

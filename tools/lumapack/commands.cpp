@@ -50,9 +50,9 @@ int build(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (manifest.empty() || output.empty()) throw UsageError("build needs a manifest and -o OUT");
   if (engine.empty()) engine = defaultEngine();
-  PackageSpec spec = loadManifest(manifest);
-  buildProgram(engine, spec, output);
-  out << "lumapack: wrote " << output << " (" << spec.items.size() << " items)\n";
+  PackagePlan plan = loadManifest(manifest);
+  buildProgram(engine, plan, output);
+  out << "lumapack: wrote " << output << " (" << plan.items.size() << " items)\n";
   return 0;
 }
 

@@ -230,8 +230,8 @@ void readDefaults(TableReader& r, PackageDirectory& d, std::string& effects) {
   r.refuseUnknownKeys();
 }
 
-void readBackground(TableReader& r, PackageSpec& spec) {
-  auto& d = spec.directory;
+void readBackground(TableReader& r, PackagePlan& plan) {
+  auto& d = plan.directory;
   d.BackgroundColor = r.color("color", 0);
   d.BackgroundColor2 = r.color("color2", 0);
   d.GradientStyle = r.integer("gradient_style", 1, 8, 1);
@@ -242,16 +242,16 @@ void readBackground(TableReader& r, PackageSpec& spec) {
   d.BackgroundImageMode = r.choice("picture_mode", kPictureModes, 0);
   if (auto picture = r.file("picture")) {
     d.BackgroundExt = extensionOf(r, *picture, 5);
-    spec.background = StoredInput{*picture, true};
+    plan.background = StoredInput{*picture, true};
   }
   r.refuseUnknownKeys();
 }
 
-void readLogo(TableReader& r, PackageSpec& spec) {
-  auto& d = spec.directory;
+void readLogo(TableReader& r, PackagePlan& plan) {
+  auto& d = plan.directory;
   auto path = requiredFile(r);
   d.LogoExt = extensionOf(r, path, 5);
-  spec.logo = StoredInput{path, true};
+  plan.logo = StoredInput{path, true};
   d.LogoPosition = r.integer("position", 0, 8, 0);
   d.LogoOffsetX = r.integer("offset_x", INT32_MIN, INT32_MAX, 0);
   d.LogoOffsetY = r.integer("offset_y", INT32_MIN, INT32_MAX, 0);
@@ -338,8 +338,8 @@ std::size_t arrayLength(const toml::table& root, std::string_view key) {
   return list ? list->size() : 0;
 }
 
-void readTopLevel(TableReader& r, PackageSpec& spec) {
-  auto& s = spec.strings;
+void readTopLevel(TableReader& r, PackagePlan& plan) {
+  auto& s = plan.strings;
   s[kTitle] = r.text("title", kMaxPackageString);
   if (s[kTitle].empty()) r.fail("title", "is required: it names the screen saver and its settings");
   s[kAboutText] = r.text("about", kMaxPackageString);
@@ -350,17 +350,17 @@ void readTopLevel(TableReader& r, PackageSpec& spec) {
   s[kExitBannerLink] = r.text("exit_banner_link", kMaxPackageString);
   s[kTextTable] = r.text("translations", kMaxPackageString);
 
-  auto& d = spec.directory;
+  auto& d = plan.directory;
   d.StandaloneAllowed = r.flag("standalone_allowed", true);
   d.IntroItem = r.flag("intro_item", false);
   d.MuteVideo = r.flag("mute_video", false);
   d.AllowCustomPlaylist = r.flag("allow_custom_playlist", false);
-  if (auto path = r.file("flash_control")) spec.flashControl = StoredInput{*path, false};
-  if (auto path = r.file("preview")) spec.preview = StoredInput{*path, false};
-  if (auto path = r.file("config_banner")) spec.configBanner = StoredInput{*path, false};
+  if (auto path = r.file("flash_control")) plan.flashControl = StoredInput{*path, false};
+  if (auto path = r.file("preview")) plan.preview = StoredInput{*path, false};
+  if (auto path = r.file("config_banner")) plan.configBanner = StoredInput{*path, false};
   if (auto path = r.file("exit_banner")) {
     d.ExitBannerExt = extensionOf(r, *path, 5);
-    spec.exitBanner = StoredInput{*path, true};
+    plan.exitBanner = StoredInput{*path, true};
   }
 }
 
@@ -374,7 +374,7 @@ void readHiddenTabs(TableReader& r, PackageDirectory& d) {
 
 }  // namespace
 
-PackageSpec loadManifest(const fs::path& manifest) {
+PackagePlan loadManifest(const fs::path& manifest) {
   toml::table root;
   try {
     root = toml::parse_file(manifest.string());
@@ -382,31 +382,31 @@ PackageSpec loadManifest(const fs::path& manifest) {
     throw ManifestError(manifest.string() + ":" + std::to_string(error.source().begin.line) + ": " +
                         std::string(error.description()));
   }
-  PackageSpec spec;
+  PackagePlan plan;
   TableReader top(root, "", manifest);
-  readTopLevel(top, spec);
-  readHiddenTabs(top, spec.directory);
+  readTopLevel(top, plan);
+  readHiddenTabs(top, plan.directory);
   static const toml::table kEmpty;
   const toml::table* defaults = top.subtable("defaults");
   TableReader defaultsReader(defaults ? *defaults : kEmpty, "defaults", manifest);
-  readDefaults(defaultsReader, spec.directory, spec.strings[kDefaultEffects]);
+  readDefaults(defaultsReader, plan.directory, plan.strings[kDefaultEffects]);
   if (const toml::table* background = top.subtable("background")) {
     TableReader reader(*background, "background", manifest);
-    readBackground(reader, spec);
+    readBackground(reader, plan);
   }
   if (const toml::table* logo = top.subtable("logo")) {
     TableReader reader(*logo, "logo", manifest);
-    readLogo(reader, spec);
+    readLogo(reader, plan);
   }
   int maskCount = static_cast<int>(arrayLength(root, "masks"));
   int soundCount = static_cast<int>(arrayLength(root, "entry_sounds"));
-  forEachTable(top, "masks", [&](TableReader& r) { spec.masks.push_back(readMask(r)); });
+  forEachTable(top, "masks", [&](TableReader& r) { plan.masks.push_back(readMask(r)); });
   forEachTable(top, "entry_sounds",
-               [&](TableReader& r) { spec.entrySounds.push_back(readSound<EntrySoundRecord>(r, 7)); });
-  forEachTable(top, "melodies", [&](TableReader& r) { spec.melodies.push_back(readSound<MelodyRecord>(r, 5)); });
-  forEachTable(top, "items", [&](TableReader& r) { spec.items.push_back(readItem(r, maskCount, soundCount)); });
+               [&](TableReader& r) { plan.entrySounds.push_back(readSound<EntrySoundRecord>(r, 7)); });
+  forEachTable(top, "melodies", [&](TableReader& r) { plan.melodies.push_back(readSound<MelodyRecord>(r, 5)); });
+  forEachTable(top, "items", [&](TableReader& r) { plan.items.push_back(readItem(r, maskCount, soundCount)); });
   top.refuseUnknownKeys();
-  return spec;
+  return plan;
 }
 
 }  // namespace lumagrove::lumapack

@@ -17,6 +17,6 @@ class ManifestError : public std::runtime_error {
 
 // Reads the manifest and every file it names (relative names are relative to
 // the manifest's folder). Throws ManifestError.
-PackageSpec loadManifest(const std::filesystem::path& manifest);
+PackagePlan loadManifest(const std::filesystem::path& manifest);
 
 }  // namespace lumagrove::lumapack
