@@ -7,7 +7,7 @@
 
 #include "effect.h"
 #include "extract.h"
-#include "inspect.h"
+#include "describe.h"
 #include "manifest.h"
 #include "package/byte_source.h"
 #include "package/package_layout.h"

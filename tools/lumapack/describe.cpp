@@ -1,4 +1,4 @@
-#include "inspect.h"
+#include "describe.h"
 
 #include <array>
 
