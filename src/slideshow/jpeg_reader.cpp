@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QTransform>
@@ -34,33 +35,61 @@ struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
-uint16_t read16(const uint8_t* p, bool little) { return little ? p[0] | p[1] << 8 : p[0] << 8 | p[1]; }
-uint32_t read32(const uint8_t* p, bool little) {
-  return little ? p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24
-                : uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+// The TIFF structure of an EXIF block. Every offset and count in it comes
+// from the file, so each read is checked against the bytes present by
+// subtraction, in 64 bits: no sum of file values can wrap round.
+class TiffBytes {
+ public:
+  TiffBytes(const uint8_t* data, std::size_t size) : data_(data), size_(size), little_(size > 0 && data[0] == 'I') {}
+  bool knownOrder() const { return size_ >= 8 && (data_[0] == 'I' || data_[0] == 'M'); }
+  // True when `count` bytes start at `offset`.
+  bool holds(uint64_t offset, uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
+  // Only after holds(offset, 2) or holds(offset, 4).
+  uint16_t read16(uint64_t offset) const {
+    const uint8_t* p = data_ + offset;
+    return static_cast<uint16_t>(little_ ? p[0] | p[1] << 8 : p[0] << 8 | p[1]);
+  }
+  uint32_t read32(uint64_t offset) const {
+    const uint8_t* p = data_ + offset;
+    return little_ ? p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24
+                   : uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+  }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  bool little_;
+};
+
+constexpr uint16_t kOrientationTag = 0x0112;
+constexpr uint64_t kIfdEntrySize = 12;
+
+// The orientation tag in the first IFD of `tiff`: 1..8 (1 for a value out
+// of range); 0 when the tag is absent or the IFD cannot be read.
+int orientationIn(const TiffBytes& tiff) {
+  if (!tiff.knownOrder()) return 0;
+  uint64_t ifd = tiff.read32(4);
+  if (!tiff.holds(ifd, 2)) return 0;
+  uint64_t count = tiff.read16(ifd);
+  for (uint64_t i = 0; i < count; ++i) {
+    uint64_t entry = ifd + 2 + i * kIfdEntrySize;
+    if (!tiff.holds(entry, kIfdEntrySize)) break;
+    if (tiff.read16(entry) == kOrientationTag) {
+      int value = tiff.read16(entry + 8);
+      return value >= 1 && value <= 8 ? value : 1;
+    }
+  }
+  return 0;
 }
 
-// The orientation tag (1..8) of an APP1 "Exif" marker; 1 when absent.
+// The orientation of the first APP1 "Exif" marker that has one; 1 when none has.
 int exifOrientation(const jpeg_decompress_struct& info) {
+  constexpr std::string_view kExifHeader("Exif\0\0", 6);
   for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-    if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14) continue;
-    const uint8_t* data = marker->data;
-    if (std::string_view(reinterpret_cast<const char*>(data), 6) != std::string_view("Exif\0\0", 6)) continue;
-    const uint8_t* tiff = data + 6;
-    std::size_t size = marker->data_length - 6;
-    bool little = tiff[0] == 'I';
-    if (!little && tiff[0] != 'M') continue;
-    uint32_t ifd = read32(tiff + 4, little);
-    if (ifd + 2 > size) continue;
-    uint16_t count = read16(tiff + ifd, little);
-    for (uint16_t i = 0; i < count; ++i) {
-      std::size_t entry = ifd + 2 + std::size_t{i} * 12;
-      if (entry + 12 > size) break;
-      if (read16(tiff + entry, little) == 0x0112) {
-        int value = read16(tiff + entry + 8, little);
-        return value >= 1 && value <= 8 ? value : 1;
-      }
-    }
+    if (marker->marker != JPEG_APP0 + 1 || marker->data_length < kExifHeader.size()) continue;
+    if (std::string_view(reinterpret_cast<const char*>(marker->data), kExifHeader.size()) != kExifHeader) continue;
+    TiffBytes tiff(marker->data + kExifHeader.size(), marker->data_length - kExifHeader.size());
+    if (int orientation = orientationIn(tiff)) return orientation;
   }
   return 1;
 }

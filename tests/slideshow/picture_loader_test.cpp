@@ -73,6 +73,66 @@ TEST_F(PictureLoaderTest, ExifOrientationTurnsPhotosUpright) {
   EXPECT_TRUE(near(mirrored.image.pixel(5, 10), qRgb(0, 0, 255)));
 }
 
+// An APP1 "Exif" payload: a TIFF header in byte order `order` ("II" little,
+// "MM" big endian) whose first IFD lies at `ifd` and claims `count` entries,
+// followed by the entries in `orientations` (one orientation tag each, a
+// SHORT), then by `padding` zero bytes.
+std::vector<uint8_t> exifBlock(const char* order, uint32_t ifd, uint16_t count, std::vector<uint16_t> orientations,
+                               std::size_t padding = 0) {
+  bool little = order[0] == 'I';
+  std::vector<uint8_t> bytes = {'E', 'x', 'i', 'f', 0, 0, uint8_t(order[0]), uint8_t(order[1])};
+  auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+      int shift = 8 * (little ? i : size - 1 - i);
+      bytes.push_back(static_cast<uint8_t>(value >> shift));
+    }
+  };
+  put(42, 2);
+  put(ifd, 4);
+  put(count, 2);
+  for (uint16_t orientation : orientations) {
+    put(0x0112, 2);         // tag: orientation
+    put(3, 2);              // type: SHORT
+    put(1, 4);              // one value...
+    put(orientation, 2);    // ...left-aligned in the four value bytes
+    put(0, 2);
+  }
+  bytes.insert(bytes.end(), padding, 0);
+  return bytes;
+}
+
+TEST_F(PictureLoaderTest, TheExifWalkStaysInsideItsBlockInBothByteOrders) {
+  // Orientation 6 turns the stored 8 x 4 picture to 4 x 8; an EXIF block
+  // that cannot be read leaves it as stored.
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> app1;
+    QSize natural;
+  };
+  const QSize turned(4, 8), asStored(8, 4);
+  const Case cases[] = {
+      {"intel order", exifBlock("II", 8, 1, {6}), turned},
+      {"motorola order", exifBlock("MM", 8, 1, {6}), turned},
+      {"first IFD at 0xFFFFFFFF, intel", exifBlock("II", 0xFFFFFFFF, 1, {6}), asStored},
+      {"first IFD at 0xFFFFFFFF, motorola", exifBlock("MM", 0xFFFFFFFF, 1, {6}), asStored},
+      {"first IFD at 0xFFFFFFFE, intel", exifBlock("II", 0xFFFFFFFE, 1, {6}), asStored},
+      {"first IFD at 0xFFFFFFFE, motorola", exifBlock("MM", 0xFFFFFFFE, 1, {6}), asStored},
+      {"first IFD on the last byte", exifBlock("II", 21, 1, {6}), asStored},
+      {"first IFD at the end", exifBlock("MM", 22, 1, {6}), asStored},
+      {"entry cut short", exifBlock("II", 8, 1, {}, 11), asStored},
+      {"count beyond the entries present, tag first", exifBlock("MM", 8, 0xFFFF, {6}), turned},
+      {"count beyond the entries present, no tag", exifBlock("II", 8, 0xFFFF, {}, 12), asStored},
+      {"orientation out of range", exifBlock("II", 8, 1, {9}), asStored},
+  };
+  for (const auto& c : cases) {
+    auto path = dir_ / "exif.jpg";
+    testing::writeJpegWithApp1(path, leftRedRightBlue(8, 4), c.app1);
+    LoadedPicture picture = LoadPicture(path.string(), ".jpg");
+    EXPECT_EQ(picture.naturalSize, c.natural) << c.name;
+    EXPECT_EQ(picture.image.size(), c.natural) << c.name;
+  }
+}
+
 int gifPattern(int x, int y) { return x == 0 ? 3 : (x + y) % 3; }
 
 TEST_F(PictureLoaderTest, GifFirstFrameWithItsTransparentColour) {

@@ -13,7 +13,10 @@
 
 namespace lumagrove::testing {
 
-void writeJpeg(const std::filesystem::path& path, const QImage& image, int orientation, int quality) {
+namespace {
+
+void writeJpegFile(const std::filesystem::path& path, const QImage& image, int quality,
+                   const std::vector<uint8_t>* app1) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write " + path.string());
   jpeg_compress_struct info{};
@@ -28,12 +31,7 @@ void writeJpeg(const std::filesystem::path& path, const QImage& image, int orien
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
-  if (orientation) {
-    // "Exif\0\0", a little-endian TIFF header and one IFD entry: orientation.
-    std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                                 0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
-    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
-  }
+  if (app1) jpeg_write_marker(&info, JPEG_APP0 + 1, app1->data(), static_cast<unsigned>(app1->size()));
   QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
@@ -42,6 +40,20 @@ void writeJpeg(const std::filesystem::path& path, const QImage& image, int orien
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   std::fclose(file);
+}
+
+}  // namespace
+
+void writeJpeg(const std::filesystem::path& path, const QImage& image, int orientation, int quality) {
+  if (!orientation) return writeJpegFile(path, image, quality, nullptr);
+  // "Exif\0\0", a little-endian TIFF header and one IFD entry: orientation.
+  std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                               0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+  writeJpegFile(path, image, quality, &exif);
+}
+
+void writeJpegWithApp1(const std::filesystem::path& path, const QImage& image, const std::vector<uint8_t>& app1) {
+  writeJpegFile(path, image, 95, &app1);
 }
 
 void writeGif(const std::filesystem::path& path, int width, int height, int (*indexAt)(int x, int y),

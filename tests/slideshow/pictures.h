@@ -4,12 +4,15 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumagrove::testing {
 
 // A JPEG of `image` through libjpeg, with an EXIF orientation tag when
 // `orientation` is not 0.
 void writeJpeg(const std::filesystem::path& path, const QImage& image, int orientation = 0, int quality = 95);
+// A JPEG of `image` with one APP1 marker holding `app1` as it stands.
+void writeJpegWithApp1(const std::filesystem::path& path, const QImage& image, const std::vector<uint8_t>& app1);
 
 // A GIF of `width` x `height` whose pixels take palette index `indexAt(x, y)`
 // from a palette of red (0), green (1), blue (2) and white (3);
