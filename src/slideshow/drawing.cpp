@@ -343,7 +343,7 @@ void ApplyPictureFlags(QImage& bitmap, int flags) {
       int tenfold = 3 * qBlue(row[x]) + 6 * qGreen(row[x]) + qRed(row[x]);
       int g = tenfold / 10, rest = tenfold % 10;
       if (rest > 5 || (rest == 5 && g % 2 == 1)) ++g;
-      row[x] = qRgba(g, g, g, 0);
+      row[x] = qRgba(g, g, g, qAlpha(row[x]));  // a GIF is composed with its alpha
     }
   }
 }

@@ -73,7 +73,8 @@ struct Caption {
 Rect CaptionRect(QSize targetSize, const Caption& caption);
 void DrawTextBlock(QImage& target, const Caption& caption);
 
-// Bit 1 mirror, bit 2 flip, bit 4 grey scale (alpha becomes 0), in that order.
+// Bit 1 mirror, bit 2 flip, bit 4 grey scale (each pixel keeps its alpha), in
+// that order.
 void ApplyPictureFlags(QImage& bitmap, int flags);
 // The bitmap's alpha becomes the blue of `mask` scaled to its size.
 void AlphaFromMask(QImage& bitmap, const QImage& mask);

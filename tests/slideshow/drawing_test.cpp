@@ -196,15 +196,17 @@ TEST(CaptionTest, TheShadowLiesOnePixelRightAndDown) {
   EXPECT_GT(darkened, 0);
 }
 
-TEST(PictureFlagsTest, GreyWeightsAndRoundingHalvesToEven) {
-  QImage image(3, 1, QImage::Format_ARGB32);
+TEST(PictureFlagsTest, GreyWeightsRoundingHalvesToEvenAndEachPixelKeepsItsAlpha) {
+  QImage image(4, 1, QImage::Format_ARGB32);
   image.setPixel(0, 0, qRgb(0, 0, 255));
   image.setPixel(1, 0, qRgb(255, 0, 0));
-  image.setPixel(2, 0, qRgb(0, 255, 0));
+  image.setPixel(2, 0, qRgba(0, 255, 0, 0x80));
+  image.setPixel(3, 0, qRgba(0, 0, 255, 0));
   ApplyPictureFlags(image, 4);
-  EXPECT_EQ(image.pixel(0, 0), qRgba(76, 76, 76, 0));
-  EXPECT_EQ(image.pixel(1, 0), qRgba(26, 26, 26, 0));
-  EXPECT_EQ(image.pixel(2, 0), qRgba(153, 153, 153, 0));
+  EXPECT_EQ(image.pixel(0, 0), qRgba(76, 76, 76, 255));
+  EXPECT_EQ(image.pixel(1, 0), qRgba(26, 26, 26, 255));
+  EXPECT_EQ(image.pixel(2, 0), qRgba(153, 153, 153, 0x80));
+  EXPECT_EQ(image.pixel(3, 0), qRgba(76, 76, 76, 0));
 }
 
 TEST(PictureFlagsTest, MirrorAndFlipTurnByHalfATurn) {
