@@ -172,9 +172,16 @@ TEST(CaptionTest, MultiLineCaptionsAdvanceByTheHeightOfA) {
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(both.size(), 2 * first.size());
   int advance = both[first.size()] - first.front();
-  QFont font("Verdana");
-  font.setPixelSize(MulDiv(16, 96, 72));
-  EXPECT_EQ(advance, QFontMetrics(font).height());
+  // The caption's box is laid out by Qt's text layout, line by line: the
+  // drawn lines must step by the height that layout gives one line, and the
+  // second line's ink must end inside the two-line box.
+  Rect oneLine = CaptionRect(one.size(), caption);
+  caption.text = "Ay\r\nAy";
+  Rect twoLines = CaptionRect(two.size(), caption);
+  EXPECT_EQ(advance, oneLine.height());
+  EXPECT_EQ(twoLines.height(), 2 * oneLine.height());
+  EXPECT_LT(both.back(), twoLines.bottom);
+  EXPECT_EQ(both.back() - first.back(), advance);  // the second line's ink ends one advance lower
 }
 
 TEST(CaptionTest, TheShadowLiesOnePixelRightAndDown) {
