@@ -1,5 +1,7 @@
 // The first frame of a GIF through giflib, with its transparent colour and
-// delay. Later frames belong to the animation.
+// delay. Later frames belong to the animation. The picture covers what the
+// frames cover, not the logical screen: a file of a few bytes may claim a
+// screen of 65535 x 65535.
 #include <gif_lib.h>
 
 #include <memory>
@@ -16,8 +18,63 @@ struct GifCloser {
     DGifCloseFile(gif, &error);
   }
 };
+using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 
 [[noreturn]] void fail(const std::string& path, const std::string& what) { throw PictureError(path + ": " + what); }
+
+GifFile openGif(const std::string& path) {
+  int error = 0;
+  GifFile gif(DGifOpenFileName(path.c_str(), &error));
+  if (!gif) fail(path, GifErrorString(error) ? GifErrorString(error) : "not a GIF");
+  return gif;
+}
+
+struct FrameControl {
+  int transparentIndex = NO_TRANSPARENT_COLOR;
+  int delayMs = 0;
+};
+
+// Reads the blocks of one extension; a graphic control block sets `control`.
+bool readExtension(GifFileType* gif, FrameControl& control) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+  while (block) {
+    if (code == GRAPHICS_EXT_FUNC_CODE && block[0] == 4) {
+      GraphicsControlBlock gcb;
+      DGifExtensionToGCB(block[0], block + 1, &gcb);
+      control = {gcb.TransparentColor, gcb.DelayTime * 10};
+    }
+    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+  }
+  return true;
+}
+
+// Passes over the compressed pixels of the image whose descriptor was just read.
+bool skipImageData(GifFileType* gif) {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return false;
+  while (block) {
+    if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+  }
+  return true;
+}
+
+// Reads records up to and including the first image descriptor; returns the
+// graphic control that applies to that image.
+FrameControl readUpToFirstImage(GifFileType* gif, const std::string& path) {
+  FrameControl control;
+  for (;;) {
+    GifRecordType record;
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) fail(path, "damaged");
+    if (record == TERMINATE_RECORD_TYPE) fail(path, "holds no picture");
+    if (record == EXTENSION_RECORD_TYPE && !readExtension(gif, control)) fail(path, "damaged extension");
+    if (record != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(gif) == GIF_ERROR) fail(path, "damaged image");
+    return control;
+  }
+}
 
 QRgb colorAt(const ColorMapObject* map, int index) {
   if (!map || index < 0 || index >= map->ColorCount) return qRgb(0, 0, 0);
@@ -38,66 +95,82 @@ std::vector<int> rowOrder(int height, bool interlaced) {
   return rows;
 }
 
+// Decodes the image whose descriptor was just read onto `picture`, whose
+// top left corner is `canvas`'s; pixels outside the canvas and transparent
+// ones are left as they are.
+void drawFrame(GifFileType* gif, const std::string& path, int transparentIndex, const QRect& canvas,
+               QImage& picture) {
+  const GifImageDesc& desc = gif->Image;
+  const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+  std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
+  for (int y : rowOrder(desc.Height, desc.Interlace)) {
+    if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) fail(path, "damaged image data");
+    int targetY = desc.Top + y - canvas.top();
+    if (targetY < 0 || targetY >= canvas.height()) continue;
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(targetY));
+    for (int x = 0; x < desc.Width; ++x) {
+      int targetX = desc.Left + x - canvas.left();
+      if (targetX < 0 || targetX >= canvas.width() || line[x] == transparentIndex) continue;
+      row[targetX] = colorAt(map, line[x]);
+    }
+  }
+}
+
 }  // namespace
 
-LoadedPicture readGifFirstFrame(const std::string& path) {
-  int error = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(path.c_str(), &error));
-  if (!gif) fail(path, GifErrorString(error) ? GifErrorString(error) : "not a GIF");
-  if (int64_t{gif->SWidth} * gif->SHeight > kMaxPicturePixels) fail(path, "larger than 100 megapixels");
-
-  int transparentIndex = NO_TRANSPARENT_COLOR;
-  int delayMs = 0;
+GifLayout ReadGifLayout(const std::string& path) {
+  GifFile gif = openGif(path);
+  GifLayout layout{QSize(gif->SWidth, gif->SHeight), {}};
+  // A damaged tail ends the list: the frames before it still count.
+  FrameControl ignored;
   for (;;) {
     GifRecordType record;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) fail(path, "damaged");
-    if (record == TERMINATE_RECORD_TYPE) fail(path, "holds no picture");
-    if (record == EXTENSION_RECORD_TYPE) {
-      int code = 0;
-      GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) fail(path, "damaged extension");
-      while (block) {
-        if (code == GRAPHICS_EXT_FUNC_CODE && block[0] == 4) {
-          GraphicsControlBlock control;
-          DGifExtensionToGCB(block[0], block + 1, &control);
-          transparentIndex = control.TransparentColor;
-          delayMs = control.DelayTime * 10;
-        }
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) fail(path, "damaged extension");
-      }
-      continue;
-    }
+    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR || record == TERMINATE_RECORD_TYPE) break;
+    if (record == EXTENSION_RECORD_TYPE && !readExtension(gif.get(), ignored)) break;
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
-    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) fail(path, "damaged image");
+    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) break;
     const GifImageDesc& desc = gif->Image;
-    int width = gif->SWidth > 0 ? gif->SWidth : desc.Width;
-    int height = gif->SHeight > 0 ? gif->SHeight : desc.Height;
-    if (desc.Width <= 0 || desc.Height <= 0 || int64_t{desc.Width} * desc.Height > kMaxPicturePixels ||
-        int64_t{width} * height > kMaxPicturePixels) {
-      fail(path, "larger than 100 megapixels or empty");
-    }
-    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    LoadedPicture picture;
-    picture.isGif = true;
-    picture.delayMs = delayMs;
-    if (transparentIndex != NO_TRANSPARENT_COLOR) picture.transparentColor = colorAt(map, transparentIndex);
-    picture.image = QImage(width, height, QImage::Format_ARGB32);
-    picture.image.fill(picture.transparentColor.value_or(colorAt(gif->SColorMap, gif->SBackGroundColor)));
-    picture.naturalSize = picture.image.size();
-    std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
-    for (int y : rowOrder(desc.Height, desc.Interlace)) {
-      if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) fail(path, "damaged image data");
-      int targetY = desc.Top + y;
-      if (targetY < 0 || targetY >= height) continue;
-      auto* row = reinterpret_cast<QRgb*>(picture.image.scanLine(targetY));
-      for (int x = 0; x < desc.Width; ++x) {
-        int targetX = desc.Left + x;
-        if (targetX < 0 || targetX >= width || line[x] == transparentIndex) continue;
-        row[targetX] = colorAt(map, line[x]);
-      }
-    }
-    return picture;
+    layout.frames.emplace_back(desc.Left, desc.Top, desc.Width, desc.Height);
+    if (!skipImageData(gif.get())) break;
   }
+  return layout;
+}
+
+QRect GifCanvasRect(const GifLayout& layout) {
+  // A screen side of 0 leaves that axis unclipped.
+  constexpr int kUnclipped = 1 << 17;  // beyond any frame's 16-bit position plus size
+  QRect screen(0, 0, layout.screen.width() > 0 ? layout.screen.width() : kUnclipped,
+               layout.screen.height() > 0 ? layout.screen.height() : kUnclipped);
+  QRect canvas;
+  for (const QRect& frame : layout.frames) {
+    QRect part = frame.intersected(screen);
+    if (!part.isEmpty()) canvas = canvas.isEmpty() ? part : canvas.united(part);
+  }
+  return canvas;
+}
+
+LoadedPicture readGifFirstFrame(const std::string& path) {
+  QRect canvas = GifCanvasRect(ReadGifLayout(path));
+  if (canvas.isEmpty()) fail(path, "holds no picture on its screen");
+  if (int64_t{canvas.width()} * canvas.height() > kMaxPicturePixels) fail(path, "larger than 100 megapixels");
+
+  GifFile gif = openGif(path);
+  FrameControl control = readUpToFirstImage(gif.get(), path);
+  const GifImageDesc& desc = gif->Image;
+  // Decoding a frame takes time by its size even where it lies off the screen.
+  if (desc.Width <= 0 || desc.Height <= 0 || int64_t{desc.Width} * desc.Height > kMaxPicturePixels) {
+    fail(path, "first frame larger than 100 megapixels or empty");
+  }
+  const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+  LoadedPicture picture;
+  picture.isGif = true;
+  picture.delayMs = control.delayMs;
+  if (control.transparentIndex != NO_TRANSPARENT_COLOR) picture.transparentColor = colorAt(map, control.transparentIndex);
+  picture.image = QImage(canvas.size(), QImage::Format_ARGB32);
+  picture.image.fill(picture.transparentColor.value_or(colorAt(gif->SColorMap, gif->SBackGroundColor)));
+  picture.naturalSize = picture.image.size();
+  drawFrame(gif.get(), path, control.transparentIndex, canvas, picture.image);
+  return picture;
 }
 
 }  // namespace lumagrove

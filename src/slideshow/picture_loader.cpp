@@ -30,16 +30,32 @@ constexpr std::array<ReaderFor, 11> kReaders = {{
     {".ico", Reader::Qt, "ico"},
 }};
 
+// Qt's image handlers refuse to allocate a picture above this many
+// megabytes, counting no less than 4 bytes a pixel: it is what a picture of
+// kMaxPicturePixels takes in Format_ARGB32, rounded up. Where the size is
+// known only while reading (an icon's embedded PNG) or a header lies, a
+// reader can thus allocate no more than the largest picture we allow needs.
+// Pictures that Qt decodes at 8 bytes a pixel (16 bits a channel) are held to
+// half as many pixels: the memory is what this bounds.
+constexpr int kQtAllocationLimitMb = static_cast<int>((kMaxPicturePixels * 4 + (1 << 20) - 1) >> 20);
+
+// Qt's limit is process-wide; it is set once, before the first reader.
+void limitQtAllocations() {
+  static const bool limited = [] {
+    QImageReader::setAllocationLimit(kQtAllocationLimitMb);
+    return true;
+  }();
+  (void)limited;
+}
+
 LoadedPicture readWithQt(const std::string& path, const char* format) {
+  limitQtAllocations();
   QImageReader reader(QString::fromStdString(path), format);
   reader.setDecideFormatFromContent(false);
   QSize size = reader.size();  // from the header, before any pixel
   if (size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels) {
     throw PictureError(path + ": larger than 100 megapixels");
   }
-  // A header that lies about the size still cannot make the reader allocate
-  // more than a picture of the largest allowed size needs.
-  QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
   QImage image = reader.read();
   if (image.isNull()) throw PictureError(path + ": " + reader.errorString().toStdString());
   if (int64_t{image.width()} * image.height() > kMaxPicturePixels) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumagrove {
 
@@ -39,6 +41,21 @@ LoadedPicture LoadPicture(const std::string& path, std::string_view extension, c
 
 // Internal readers, by format.
 LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize);
+// The first frame on the GIF's canvas (GifCanvasRect), whose top left corner
+// is the picture's (0, 0).
 LoadedPicture readGifFirstFrame(const std::string& path);
+
+// A GIF's logical screen and the rectangle of every frame, in the screen's
+// coordinates, from the descriptors alone (no pixel is decoded). A damaged
+// record ends the list. Throws PictureError when the file is no GIF.
+struct GifLayout {
+  QSize screen;
+  std::vector<QRect> frames;
+};
+GifLayout ReadGifLayout(const std::string& path);
+// What every frame of the GIF is drawn on: the union of the frame rectangles
+// clipped to the logical screen (a screen side of 0 clips nothing on that
+// axis). Empty when no frame lies on the screen.
+QRect GifCanvasRect(const GifLayout& layout);
 
 }  // namespace lumagrove

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
 
 #include "files.h"
 #include "pictures.h"
@@ -148,6 +153,138 @@ TEST_F(PictureLoaderTest, GifFirstFrameWithItsTransparentColour) {
   EXPECT_EQ(picture.delayMs, 100);
   testing::writeGif(dir_ / "opaque.gif", 6, 4, gifPattern, -1);
   EXPECT_FALSE(LoadPicture((dir_ / "opaque.gif").string(), ".GIF").transparentColor);
+}
+
+TEST(GifCanvasTest, TheFramesUnionClippedToTheScreen) {
+  struct Case {
+    const char* name;
+    QSize screen;
+    std::vector<QRect> frames;
+    QRect canvas;
+  };
+  const Case cases[] = {
+      {"one frame fills the screen", {40, 20}, {{0, 0, 40, 20}}, {0, 0, 40, 20}},
+      {"a small frame on a huge screen", {10000, 10000}, {{0, 0, 1, 1}}, {0, 0, 1, 1}},
+      {"two frames apart", {100, 100}, {{10, 10, 5, 5}, {30, 40, 10, 2}}, {10, 10, 30, 32}},
+      {"a frame reaching past the screen", {50, 50}, {{40, 45, 30, 30}}, {40, 45, 10, 5}},
+      {"a frame wholly off the screen counts for nothing", {50, 50}, {{5, 5, 2, 2}, {60, 60, 5, 5}}, {5, 5, 2, 2}},
+      {"an empty frame counts for nothing", {50, 50}, {{5, 5, 2, 2}, {40, 40, 0, 3}}, {5, 5, 2, 2}},
+      {"no frame on the screen", {50, 50}, {{50, 0, 5, 5}}, {}},
+      {"no frames", {50, 50}, {}, {}},
+      {"a screen side of 0 clips nothing", {0, 50}, {{1000, 40, 20, 20}}, {1000, 40, 20, 10}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GifCanvasRect({c.screen, c.frames}), c.canvas) << c.name;
+}
+
+TEST_F(PictureLoaderTest, AGifCoversWhatItsFramesCoverWithTheFirstFrameInItsPlace) {
+  // Screen 100 x 80; frame 0 green at (20, 10, 4 x 3), frame 1 blue at (30, 30, 2 x 2).
+  auto path = dir_ / "frames.gif";
+  testing::writeGifFrames(path, {100, 80}, {{{20, 10, 4, 3}, 1}, {{30, 30, 2, 2}, 2}});
+  GifLayout layout = ReadGifLayout(path.string());
+  EXPECT_EQ(layout.screen, QSize(100, 80));
+  EXPECT_EQ(layout.frames, (std::vector<QRect>{{20, 10, 4, 3}, {30, 30, 2, 2}}));
+  LoadedPicture picture = LoadPicture(path.string(), ".gif");
+  ASSERT_EQ(picture.image.size(), QSize(12, 22));  // (20, 10) to (32, 32)
+  EXPECT_EQ(picture.naturalSize, QSize(12, 22));
+  EXPECT_EQ(picture.image.pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(picture.image.pixel(3, 2), qRgb(0, 255, 0));
+  EXPECT_EQ(picture.image.pixel(4, 2), qRgb(255, 0, 0));  // not frame 0's: the background colour (index 0)
+  EXPECT_EQ(picture.image.pixel(11, 21), qRgb(255, 0, 0));
+}
+
+TEST_F(PictureLoaderTest, AGifWithNoFrameOnItsScreenFails) {
+  testing::writeGifFrames(dir_ / "off.gif", {10, 10}, {{{20, 20, 2, 2}, 1}});
+  EXPECT_THROW(LoadPicture((dir_ / "off.gif").string(), ".gif"), PictureError);
+}
+
+// What one load did in a child process of its own: the child's address
+// space at its peak is measured from the fork (Linux starts the peak
+// afresh there), so an allocation shows even when its pages are never
+// touched.
+struct IsolatedLoad {
+  enum Outcome { Loaded, Refused, OtherError, Crashed } outcome = Crashed;
+  int width = 0, height = 0;
+  int64_t peakGrowthKb = 0;
+};
+
+int64_t statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field)));
+  }
+  return -1;
+}
+
+IsolatedLoad loadInChild(const std::filesystem::path& path, const char* extension) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    IsolatedLoad report;
+    int64_t before = statusKb("VmSize:");
+    try {
+      LoadedPicture picture = LoadPicture(path.string(), extension);
+      report = {IsolatedLoad::Loaded, picture.image.width(), picture.image.height()};
+    } catch (const PictureError&) {
+      report.outcome = IsolatedLoad::Refused;
+    } catch (...) {
+      report.outcome = IsolatedLoad::OtherError;
+    }
+    report.peakGrowthKb = statusKb("VmPeak:") - before;
+    ssize_t written = ::write(pipeEnds[1], &report, sizeof report);
+    ::_exit(written == sizeof report ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  IsolatedLoad report;
+  if (::read(pipeEnds[0], &report, sizeof report) != sizeof report) report = {};
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return report;
+}
+
+// Far below what any of the claimed sizes would take, far above what a
+// small picture and Qt's plugins need.
+constexpr int64_t kSmallGrowthKb = 64 * 1024;
+
+TEST_F(PictureLoaderTest, A35ByteGifClaimingAHugeScreenIsAsSmallAsItsFrame) {
+  // Screen 10000 x 10000 with a two-colour palette; one 1 x 1 frame of colour 1.
+  const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x10, 0x27, 0x10, 0x27, 0x80, 0, 0,
+                                    0, 0, 0, 0, 0xFF, 0,                                 // black, green
+                                    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                     // the frame
+                                    2, 2, 0x4C, 0x01, 0, 0x3B};  // clear, 1, end of data; trailer
+  ASSERT_EQ(gif.size(), 35u);
+  testing::writeBytes(dir_ / "tiny.gif", gif);
+  LoadedPicture picture = LoadPicture((dir_ / "tiny.gif").string(), ".gif");
+  EXPECT_EQ(picture.image.size(), QSize(1, 1));
+  EXPECT_EQ(picture.image.pixel(0, 0), qRgb(0, 255, 0));
+  IsolatedLoad load = loadInChild(dir_ / "tiny.gif", ".gif");
+  EXPECT_EQ(load.outcome, IsolatedLoad::Loaded);
+  EXPECT_LT(load.peakGrowthKb, kSmallGrowthKb);
+}
+
+TEST_F(PictureLoaderTest, HeadersClaimingHugePicturesAreRefusedBeforeThatMuchIsAllocated) {
+  using Writer = void (*)(const std::filesystem::path&, uint32_t, uint32_t);
+  struct Format {
+    const char* extension;
+    Writer write;
+  };
+  const Format formats[] = {{".png", testing::writeLyingPngHeader},
+                            {".bmp", testing::writeLyingBmpHeader},
+                            {".tif", testing::writeLyingTiffHeader}};
+  for (const Format& format : formats) {
+    for (uint32_t side : {30000u, 40000u}) {
+      auto path = dir_ / (std::string("liar") + format.extension);
+      format.write(path, side, side);
+      std::string name = std::string(format.extension) + " " + std::to_string(side);
+      EXPECT_THROW(LoadPicture(path.string(), format.extension), PictureError) << name;
+      IsolatedLoad load = loadInChild(path, format.extension);
+      EXPECT_EQ(load.outcome, IsolatedLoad::Refused) << name;
+      EXPECT_LT(load.peakGrowthKb, kSmallGrowthKb) << name;
+    }
+  }
 }
 
 TEST_F(PictureLoaderTest, QtReadsPngBmpTiffAndIcoByExtension) {

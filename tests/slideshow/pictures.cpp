@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -56,15 +57,49 @@ void writeJpegWithApp1(const std::filesystem::path& path, const QImage& image, c
   writeJpegFile(path, image, 95, &app1);
 }
 
-void writeGif(const std::filesystem::path& path, int width, int height, int (*indexAt)(int x, int y),
-              int transparentIndex) {
+namespace {
+
+constexpr int kPaletteSize = 4;
+const GifColorType kPalette[kPaletteSize] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+// Opens a GIF for writing with the four-colour palette as its global one.
+GifFileType* startGif(const std::filesystem::path& path, int width, int height) {
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   if (!gif) throw std::runtime_error("cannot write " + path.string());
-  GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  ColorMapObject* map = GifMakeMapObject(4, colors);
+  ColorMapObject* map = GifMakeMapObject(kPaletteSize, kPalette);
   EGifSetGifVersion(gif, true);
   EGifPutScreenDesc(gif, width, height, 2, 0, map);
+  GifFreeMapObject(map);
+  return gif;
+}
+
+void finishGif(GifFileType* gif) {
+  int error = 0;
+  EGifCloseFile(gif, &error);
+}
+
+void putLE(std::vector<uint8_t>& bytes, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void putBE(std::vector<uint8_t>& bytes, uint32_t value, int size) {
+  for (int i = size - 1; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void putPngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  putBE(png, static_cast<uint32_t>(data.size()), 4);
+  png.insert(png.end(), body.begin(), body.end());
+  putBE(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))), 4);
+}
+
+}  // namespace
+
+void writeGif(const std::filesystem::path& path, int width, int height, int (*indexAt)(int x, int y),
+              int transparentIndex) {
+  GifFileType* gif = startGif(path, width, height);
   if (transparentIndex >= 0) {
     GraphicsControlBlock control{0, false, 10, transparentIndex};
     GifByteType extension[4];
@@ -77,22 +112,81 @@ void writeGif(const std::filesystem::path& path, int width, int height, int (*in
     for (int x = 0; x < width; ++x) line[x] = static_cast<GifPixelType>(indexAt(x, y));
     EGifPutLine(gif, line.data(), width);
   }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
+  finishGif(gif);
+}
+
+void writeGifFrames(const std::filesystem::path& path, QSize screen, const std::vector<GifFrame>& frames) {
+  GifFileType* gif = startGif(path, screen.width(), screen.height());
+  for (const GifFrame& frame : frames) {
+    EGifPutImageDesc(gif, frame.rect.left(), frame.rect.top(), frame.rect.width(), frame.rect.height(), false,
+                     nullptr);
+    std::vector<GifPixelType> line(frame.rect.width(), static_cast<GifPixelType>(frame.index));
+    for (int y = 0; y < frame.rect.height(); ++y) EGifPutLine(gif, line.data(), frame.rect.width());
+  }
+  finishGif(gif);
 }
 
 void writeLyingPngHeader(const std::filesystem::path& path, uint32_t width, uint32_t height) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> ihdr = {'I', 'H', 'D', 'R'};
-  for (uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<uint8_t>(v >> shift));
-  }
+  std::vector<uint8_t> ihdr;
+  putBE(ihdr, width, 4);
+  putBE(ihdr, height, 4);
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-  uint32_t crc = static_cast<uint32_t>(crc32(0, ihdr.data(), static_cast<uInt>(ihdr.size())));
-  png.insert(png.end(), {0, 0, 0, 13});
-  png.insert(png.end(), ihdr.begin(), ihdr.end());
-  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+  putPngChunk(png, "IHDR", ihdr);
+  // The first row's filter byte and a few pixels, compressed.
+  std::vector<uint8_t> row(17, 0);
+  std::vector<uint8_t> idat(compressBound(static_cast<uLong>(row.size())));
+  uLongf idatSize = static_cast<uLongf>(idat.size());
+  compress(idat.data(), &idatSize, row.data(), static_cast<uLong>(row.size()));
+  idat.resize(idatSize);
+  putPngChunk(png, "IDAT", idat);
+  putPngChunk(png, "IEND", {});
   writeBytes(path, png);
+}
+
+void writeLyingBmpHeader(const std::filesystem::path& path, uint32_t width, uint32_t height) {
+  constexpr uint32_t kHeaders = 14 + 40, kPixelBytes = 16;
+  std::vector<uint8_t> bmp = {'B', 'M'};
+  putLE(bmp, kHeaders + kPixelBytes, 4);
+  putLE(bmp, 0, 4);
+  putLE(bmp, kHeaders, 4);  // where the pixels start
+  putLE(bmp, 40, 4);        // BITMAPINFOHEADER
+  putLE(bmp, width, 4);
+  putLE(bmp, height, 4);
+  putLE(bmp, 1, 2);   // planes
+  putLE(bmp, 24, 2);  // bits a pixel
+  for (int field = 0; field < 6; ++field) putLE(bmp, 0, 4);  // uncompressed; no sizes, no palette
+  bmp.insert(bmp.end(), kPixelBytes, 0x55);
+  writeBytes(path, bmp);
+}
+
+void writeLyingTiffHeader(const std::filesystem::path& path, uint32_t width, uint32_t height) {
+  constexpr uint16_t kShort = 3, kLong = 4;
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t value;
+  };
+  constexpr uint32_t kPixelBytes = 16;
+  const Entry entries[] = {
+      {256, kLong, width},   {257, kLong, height}, {258, kShort, 8},   {259, kShort, 1},  // 8 bits, uncompressed
+      {262, kShort, 1},      {273, kLong, 0},      {277, kShort, 1},   {278, kLong, height},
+      {279, kLong, kPixelBytes},
+  };
+  constexpr uint32_t kIfd = 8;
+  const uint32_t pixelsAt = kIfd + 2 + static_cast<uint32_t>(std::size(entries)) * 12 + 4;
+  std::vector<uint8_t> tiff = {'I', 'I', 42, 0};
+  putLE(tiff, kIfd, 4);
+  putLE(tiff, static_cast<uint32_t>(std::size(entries)), 2);
+  for (const Entry& entry : entries) {
+    putLE(tiff, entry.tag, 2);
+    putLE(tiff, entry.type, 2);
+    putLE(tiff, 1, 4);
+    putLE(tiff, entry.tag == 273 ? pixelsAt : entry.value, entry.type == kShort ? 2 : 4);  // StripOffsets
+    if (entry.type == kShort) putLE(tiff, 0, 2);
+  }
+  putLE(tiff, 0, 4);  // no next IFD
+  tiff.insert(tiff.end(), kPixelBytes, 0x55);
+  writeBytes(path, tiff);
 }
 
 }  // namespace lumagrove::testing

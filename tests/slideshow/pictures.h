@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +22,18 @@ void writeJpegWithApp1(const std::filesystem::path& path, const QImage& image, c
 void writeGif(const std::filesystem::path& path, int width, int height, int (*indexAt)(int x, int y),
               int transparentIndex);
 
-// A PNG file whose header says `width` x `height` and that holds no pixels.
+// A GIF whose logical screen is `screen`, with one frame of one palette
+// index (as in writeGif) at each of `frames`.
+struct GifFrame {
+  QRect rect;
+  int index;
+};
+void writeGifFrames(const std::filesystem::path& path, QSize screen, const std::vector<GifFrame>& frames);
+
+// Picture files whose headers say `width` x `height` but that hold only a
+// few bytes of pixels: PNG (RGBA), BMP (24 bits) and TIFF (8-bit grey, one strip).
 void writeLyingPngHeader(const std::filesystem::path& path, uint32_t width, uint32_t height);
+void writeLyingBmpHeader(const std::filesystem::path& path, uint32_t width, uint32_t height);
+void writeLyingTiffHeader(const std::filesystem::path& path, uint32_t width, uint32_t height);
 
 }  // namespace lumagrove::testing
