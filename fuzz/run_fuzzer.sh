@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Runs one fuzzer for a bounded time from its seeds.
-# usage: run_fuzzer.sh FUZZER SECONDS SEED_DIR [LUMAPACK]
-# With LUMAPACK, package seeds are built first from small generated files.
+# usage: run_fuzzer.sh FUZZER SECONDS SEED_DIR [MADE_SEEDS]
+# MADE_SEEDS adds seeds made at run time from small generated files:
+#   the path of lumapack  packages
+#   jpeg, gif             pictures of that kind (ImageMagick)
+#   item                  every picture kind under every extension, for the item-picture fuzzer
+# A dictionary beside this script named after the fuzzer (jpeg_reader.dict) is used when present.
 set -euo pipefail
-fuzzer=$1 seconds=$2 seeds=$3 lumapack=${4:-}
+fuzzer=$1 seconds=$2 seeds=$3 made=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 if [ -n "$seeds" ] && [ -d "$seeds" ]; then cp "$seeds"/* "$corpus"/ 2>/dev/null || true; fi
-if [ -n "$lumapack" ]; then
+
+package_seeds() {
+  local lumapack=$1 src
   src=$(mktemp -d -p "$corpus" .src.XXXX)
   printf 'E' >"$src/engine"
   printf 'JPEGDATA' >"$src/a.jpg"
@@ -41,6 +48,77 @@ TOML
     "$lumapack" build "$src/$manifest.toml" -o "$corpus/$manifest.pkg" --engine "$src/engine" >/dev/null
   done
   rm -rf "$src"
-fi
-"$fuzzer" -max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 \
-  -print_final_stats=1 "$corpus" 2>&1 | tail -n 15
+}
+
+# Small JPEGs: baseline, progressive, grey, CMYK, and EXIF orientations in
+# both byte orders (an APP1 block put right after the start-of-image marker).
+jpeg_seeds() {
+  local out=$1
+  convert -size 24x16 gradient:red-blue "$out/plain.jpg"
+  convert -size 24x16 gradient:green-white -interlace JPEG "$out/progressive.jpg"
+  convert -size 24x16 gradient: -colorspace Gray "$out/grey.jpg"
+  convert -size 24x16 gradient:red-blue -colorspace CMYK "$out/cmyk.jpg"
+  # "Exif\0\0", a TIFF header, one IFD entry: orientation (tag 0x0112, SHORT) 6 or 3.
+  local intel='\377\341\000\042Exif\000\000II*\000\010\000\000\000\001\000\022\001\003\000\001\000\000\000\006\000\000\000\000\000\000\000'
+  local motorola='\377\341\000\042Exif\000\000MM\000*\000\000\000\010\000\001\001\022\000\003\000\000\000\001\000\003\000\000\000\000\000\000'
+  { head -c 2 "$out/plain.jpg"; printf "$intel"; tail -c +3 "$out/plain.jpg"; } >"$out/exif-intel.jpg"
+  { head -c 2 "$out/progressive.jpg"; printf "$motorola"; tail -c +3 "$out/progressive.jpg"; } >"$out/exif-motorola.jpg"
+}
+
+# Small GIFs: two frames (the second smaller and moved), interlaced,
+# transparent with a local palette.
+gif_seeds() {
+  local out=$1
+  convert -delay 10 -size 12x10 xc:red \( -size 4x3 xc:blue -repage +5+4 \) -loop 0 "$out/two-frames.gif"
+  convert -size 12x10 gradient:red-blue -interlace GIF "$out/interlaced.gif"
+  convert -size 12x10 xc:none -fill green -draw 'rectangle 2,2 8,6' "$out/transparent.gif"
+}
+
+# One of each other kind the items may be.
+other_picture_seeds() {
+  local out=$1
+  convert -size 12x10 gradient:red-blue "$out/rgb.png"
+  convert -size 12x10 xc:none -fill '#8040c080' -draw 'rectangle 2,2 8,6' "$out/alpha.png"
+  convert -size 12x10 gradient:red-blue "$out/rgb.bmp"
+  convert -size 12x10 gradient:red-blue -colors 16 "BMP3:$out/palette.bmp"
+  convert -size 12x10 gradient:red-blue "$out/rgb.tif"
+  convert -size 16x16 gradient:red-blue "$out/icon.ico"
+}
+
+# The item-picture fuzzer reads three bytes before the file: the extension
+# (an index into the reader list), size mode and flags, screen and mask.
+# Every picture goes under every index, so each reader also meets files of
+# the other kinds.
+item_seeds() {
+  local pictures
+  pictures=$(mktemp -d -p "$corpus" .pictures.XXXX)
+  jpeg_seeds "$pictures"
+  gif_seeds "$pictures"
+  other_picture_seeds "$pictures"
+  local file index
+  for file in "$pictures"/*; do
+    for index in $(seq 0 15); do
+      { printf "\\$(printf '%03o' "$index")\\$(printf '%03o' $((index * 9 % 64)))\\$(printf '%03o' $((index % 8)))"
+        cat "$file"; } >"$corpus/$(basename "$file").$index"
+    done
+  done
+  rm -rf "$pictures"
+}
+
+case "$made" in
+  "") ;;
+  jpeg) jpeg_seeds "$corpus" ;;
+  gif) gif_seeds "$corpus" ;;
+  item) item_seeds ;;
+  *) package_seeds "$made" ;;
+esac
+
+options=(-max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 -print_final_stats=1)
+case "$made" in
+  # A picture of the largest size allowed (100 megapixels) takes 400 MB in
+  # one piece; composing it may hold two such copies.
+  jpeg | gif | item) options=(-max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1) ;;
+esac
+dictionary="$here/$(basename "$fuzzer" _fuzzer).dict"
+[ -f "$dictionary" ] && options+=(-dict="$dictionary")
+"$fuzzer" "${options[@]}" "$corpus" 2>&1 | tail -n 15

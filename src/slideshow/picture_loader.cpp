@@ -69,6 +69,12 @@ LoadedPicture readWithQt(const std::string& path, const char* format) {
 
 }  // namespace
 
+std::vector<std::string_view> PictureExtensions() {
+  std::vector<std::string_view> extensions;
+  for (const ReaderFor& r : kReaders) extensions.push_back(r.extension);
+  return extensions;
+}
+
 LoadedPicture LoadPicture(const std::string& path, std::string_view extension, const DrawnSize& drawnSize) {
   std::string lower(extension);
   for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -39,6 +39,9 @@ using DrawnSize = std::function<QSize(QSize natural)>;
 // least that size; without it, full size.
 LoadedPicture LoadPicture(const std::string& path, std::string_view extension, const DrawnSize& drawnSize = {});
 
+// The extensions LoadPicture has a reader for: lower case, with the dot.
+std::vector<std::string_view> PictureExtensions();
+
 // Internal readers, by format.
 LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize);
 // The first frame on the GIF's canvas (GifCanvasRect), whose top left corner
