@@ -61,9 +61,12 @@ int64_t fileSize(int fd) {
 }
 
 bool copyRaw(const std::string& source, const std::string& target, int64_t unpackedSize, int64_t offset) {
+  // The source first: a target is never truncated for a source that cannot
+  // be read. The target is never reached through a symbolic link.
   Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (!in.valid() || !out.valid() || unpackedSize < 0) return false;
+  if (!in.valid() || unpackedSize < 0) return false;
+  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!out.valid()) return false;
   int64_t count = unpackedSize != 0 ? unpackedSize : fileSize(in.get()) - offset;
   std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min(std::max<int64_t>(count, 0), kRawCopyChunk)));
   while (count > 0) {

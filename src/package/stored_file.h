@@ -14,14 +14,17 @@ inline constexpr int64_t kRawCopyChunk = 524288;
 
 // Writes the stored bytes at `offset` of `source` to `target`. Failures are
 // reported by the result only:
-// - raw: `target` is created or truncated first and filled in chunks of
-//   kRawCopyChunk; an unpacked size of 0 copies from `offset` to the end of
-//   the source. A failed read leaves what was copied so far.
+// - raw: once the source is open, `target` is created or truncated and
+//   filled in chunks of kRawCopyChunk; an unpacked size of 0 copies from
+//   `offset` to the end of the source. A failed read leaves what was copied
+//   so far; a source that cannot be opened leaves `target` untouched.
+//   A symbolic link standing at `target` is never followed: the copy fails.
 // - compressed: one zlib stream (RFC 1950) inflated to at most
 //   `unpackedSize` bytes; a stream that ends early, or input that runs out,
 //   yields the bytes produced so far. The output goes to a temporary name
 //   beside `target` and replaces it only at the end, so a damaged stream or
-//   an unreadable source leaves an earlier file of that name as it was.
+//   an unreadable source leaves an earlier file of that name as it was. A
+//   symbolic link standing at `target` is replaced, never followed.
 bool extractStoredFile(const std::string& source, const std::string& target, bool compressed,
                        int64_t unpackedSize, int64_t storedSize, int64_t offset);
 

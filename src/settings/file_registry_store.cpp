@@ -51,7 +51,7 @@ RegFile readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (!std::filesystem::exists(file)) return RegFile{};
-    throw RegistryError("cannot read " + file.string());
+    throw RegistryDamagedError("cannot read " + file.string());
   }
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return RegFile::parse(bytes, file.string());
@@ -183,6 +183,11 @@ void FileRegistryStore::update(const std::function<void(RegFile&)>& change) {
 
 std::unique_ptr<RegistryKey> FileRegistryStore::openKey(const std::string& path, bool create) {
   std::string full = std::string(kRoot) + path;
+  // No such key can be in the file; making one is refused before the file is touched.
+  if (!RegFile::isStorableName(full)) {
+    if (!create) return nullptr;
+    RegFile::requireStorableName(full, "key");
+  }
   RegFile file = load();
   if (const RegSection* section = file.find(full)) {
     return std::make_unique<FileRegistryKey>(*this, full, *section);

@@ -93,7 +93,7 @@ class LineParser {
  public:
   LineParser(std::string_view line, const std::string& where) : line_(line), where_(where) {}
 
-  [[noreturn]] void fail(const std::string& what) const { throw RegistryError(where_ + ": " + what); }
+  [[noreturn]] void fail(const std::string& what) const { throw RegistryDamagedError(where_ + ": " + what); }
 
   bool atEnd() {
     skipBlanks();
@@ -279,7 +279,7 @@ RegFile RegFile::parse(std::string_view bytes, const std::string& fileName) {
     std::string_view line = trimmed(lines[i]);
     if (!headerSeen) {
       if (line.empty()) continue;
-      if (line != kHeader && line != kOldHeader) throw RegistryError(where + ": not a registry export");
+      if (line != kHeader && line != kOldHeader) throw RegistryDamagedError(where + ": not a registry export");
       headerSeen = true;
       continue;
     }
@@ -291,7 +291,7 @@ RegFile RegFile::parse(std::string_view bytes, const std::string& fileName) {
       continue;
     }
     if (line.starts_with("[")) {
-      if (!line.ends_with("]")) throw RegistryError(where + ": a key line must end with \"]\"");
+      if (!line.ends_with("]")) throw RegistryDamagedError(where + ": a key line must end with \"]\"");
       RegSection section;
       section.deletion = line.starts_with("[-");
       section.path = std::string(line.substr(section.deletion ? 2 : 1, line.size() - (section.deletion ? 3 : 2)));
@@ -299,7 +299,7 @@ RegFile RegFile::parse(std::string_view bytes, const std::string& fileName) {
       file.sections_.push_back(std::move(section));
       continue;
     }
-    if (file.sections_.empty()) throw RegistryError(where + ": a value before any key");
+    if (file.sections_.empty()) throw RegistryDamagedError(where + ": a value before any key");
     // A value, continued on the next lines while a line ends with '\'.
     RegEntry entry;
     entry.raw = {lines[i]};
@@ -339,7 +339,18 @@ const RegSection* RegFile::find(std::string_view path) const {
   return nullptr;
 }
 
+bool RegFile::isStorableName(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+void RegFile::requireStorableName(std::string_view name, std::string_view what) {
+  if (isStorableName(name)) return;
+  throw RegistryError("the " + std::string(what) + " \"" + std::string(name) +
+                      "\" holds a line break or another control character, which the settings file cannot hold");
+}
+
 RegSection& RegFile::findOrAdd(std::string_view path) {
+  requireStorableName(path, "key");
   if (const RegSection* found = find(path)) return const_cast<RegSection&>(*found);
   sections_.push_back(RegSection{.path = std::string(path)});
   return sections_.back();
@@ -355,6 +366,7 @@ const RegEntry* RegFile::findValue(const RegSection& section, std::string_view n
 namespace {
 // The entry of `name` at the place where it first stands; later duplicates go.
 RegEntry& slotFor(RegSection& section, std::string_view name) {
+  RegFile::requireStorableName(name, "value name");
   auto& entries = section.entries;
   auto same = [&](const RegEntry& e) { return e.isValue && equalsIgnoringCase(e.name, name); };
   auto first = std::find_if(entries.begin(), entries.end(), same);

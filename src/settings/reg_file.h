@@ -31,16 +31,24 @@ struct RegSection {
 class RegFile {
  public:
   // Reads UTF-8 (with or without a byte-order mark) or UTF-16LE with its
-  // mark; CR LF or LF. Throws RegistryError naming `fileName` and the line.
+  // mark; CR LF or LF. Throws RegistryDamagedError naming `fileName` and the line.
   static RegFile parse(std::string_view bytes, const std::string& fileName);
   // UTF-8 with LF line ends.
   std::string serialize() const;
 
   // Paths compare without regard to ASCII case.
   const RegSection* find(std::string_view path) const;
+  // Throws RegistryError for a path the file cannot hold (see isStorableName).
   RegSection& findOrAdd(std::string_view path);
 
+  // A key path or value name is one line of the file: control characters
+  // (a line break above all) cannot stand in it.
+  static bool isStorableName(std::string_view name);
+  // Throws RegistryError naming `what` ("key", "value name") when it is not.
+  static void requireStorableName(std::string_view name, std::string_view what);
+
   static const RegEntry* findValue(const RegSection& section, std::string_view name);
+  // The setters throw RegistryError for a name the file cannot hold.
   static void setNumber(RegSection& section, std::string_view name, int32_t value);
   static void setString(RegSection& section, std::string_view name, std::string_view value);
   static void removeValue(RegSection& section, std::string_view name);

@@ -325,6 +325,34 @@ TEST_F(LumapackTest, ExtractNeverWritesOutsideItsFolder) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "nest"), {}), 1);
 }
 
+TEST_F(LumapackTest, ExtractReplacesLinksInItsFolderAndNeverWritesThroughThem) {
+  // One raw and one compressed stored file, each with a link at its name that
+  // points at a file outside the folder.
+  PackagePlan plan;
+  ItemRecord raw;
+  raw.Extension = ".png";
+  plan.items.emplace_back(raw, StoredInput{std::vector<uint8_t>{1, 2, 3}, false});
+  plan.directory.LogoExt = ".png";
+  plan.logo = StoredInput{std::vector<uint8_t>{4, 5, 6}};
+  auto file = lumagrove::testing::writeProgramWithPackage(dir_ / "linked", plan);
+  std::filesystem::create_directories(dir_ / "out");
+  const std::vector<uint8_t> precious{'k', 'e', 'e', 'p'};
+  for (const char* name : {"item-001.png", "logo.png"}) {
+    auto victim = dir_ / (std::string("victim-") + name);
+    writeBytes(victim, precious);
+    std::filesystem::create_symlink(victim, dir_ / "out" / name);
+  }
+  auto result = runLumapack({"extract", file.string(), (dir_ / "out").string()});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(readBytes(dir_ / "victim-item-001.png"), precious);
+  EXPECT_EQ(readBytes(dir_ / "victim-logo.png"), precious);
+  for (const auto& [name, bytes] : {std::pair{"item-001.png", std::vector<uint8_t>{1, 2, 3}},
+                                    std::pair{"logo.png", std::vector<uint8_t>{4, 5, 6}}}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "out" / name)) << name;
+    EXPECT_EQ(readBytes(dir_ / "out" / name), bytes) << name;
+  }
+}
+
 struct BadManifest {
   const char* name;
   std::string text;
@@ -358,6 +386,8 @@ const BadManifest kBadManifests[] = {
      "masks[1].file: a mask is a .bmp, .png or .gif picture"},
     {"text Windows-1252 cannot store", "title = \"\u4E2D\"\n", "saver.toml:1: title: holds a character"},
     {"no title", "about = \"x\"\n", "title: is required"},
+    {"line break in the title", "title = \"My\\nSaver\"\n", "saver.toml:1: title: must not hold a line break"},
+    {"tab in the title", "title = \"My\\tSaver\"\n", "saver.toml:1: title: must not hold a line break"},
     {"wrong type", "title = \"T\"\n[defaults]\nloop = 1\n", "saver.toml:3: defaults.loop: must be true or false"},
     {"bad colour", "title = \"T\"\n[background]\ncolor = \"red\"\n", "background.color: must be \"#RRGGBB\""},
     {"bad order name", "title = \"T\"\n[defaults]\ndisplay_order = \"sorted\"\n",

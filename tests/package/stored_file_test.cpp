@@ -136,6 +136,33 @@ TEST_F(StoredFileTest, AnExistingTargetIsOverwrittenNeverAppendedTo) {
   }
 }
 
+TEST_F(StoredFileTest, AnUnreadableSourceLeavesTheTargetUntouched) {
+  writeBytes(target_, {'o', 'l', 'd'});
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "raw");
+    EXPECT_FALSE(extractStoredFile(dir_ / "missing", target_, compressed, 10, 10, 0));
+    EXPECT_EQ(readBytes(target_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  }
+}
+
+TEST_F(StoredFileTest, ALinkAtTheTargetIsNeverFollowed) {
+  auto content = patternBytes(100);
+  int64_t offset = makeSource(content);
+  auto victim = dir_ / "victim";
+  writeBytes(victim, {'k', 'e', 'e', 'p'});
+  std::filesystem::create_symlink(victim, target_);
+  EXPECT_FALSE(extractStoredFile(source_, target_, false, 100, 100, offset));
+  EXPECT_EQ(readBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+
+  auto stored = testing::zlibCompress(content);
+  auto compressedSource = dir_ / "compressed";
+  writeBytes(compressedSource, stored);
+  ASSERT_TRUE(extractStoredFile(compressedSource, target_, true, 100, stored.size(), 0));
+  EXPECT_EQ(readBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(std::filesystem::is_symlink(target_));
+  EXPECT_EQ(readBytes(target_), content);
+}
+
 TEST_F(StoredFileTest, FailuresAreSilentInTheEngineForm) {
   ExtractStoredFile((dir_ / "missing").string(), target_.string(), true, 10, 10, 0);
   ExtractStoredFile(source_.string(), (dir_ / "no-such-folder" / "x").string(), false, 10, 10, 0);

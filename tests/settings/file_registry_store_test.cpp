@@ -57,6 +57,23 @@ TEST_F(FileRegistryStoreTest, EveryTypeSurvivesTheFile) {
   EXPECT_TRUE(readText(file_).starts_with("Windows Registry Editor Version 5.00\n"));
 }
 
+TEST_F(FileRegistryStoreTest, NamesWithLineBreaksAreRefusedAndTheFileStaysReadable) {
+  store_.openKey("Software\\Lumagrove\\Other", true)->writeNumber("Seconds", 9);
+  const std::string before = readText(file_);
+  for (const char* title : {"Two\nLines", "Carriage\rReturn", "Tab\tbed"}) {
+    SCOPED_TRACE(title);
+    std::string path = std::string("Software\\Lumagrove\\") + title;
+    EXPECT_EQ(store_.openKey(path, false), nullptr);
+    EXPECT_THROW(store_.openKey(path, true), RegistryError);
+    EXPECT_EQ(readText(file_), before);
+  }
+  auto key = store_.openKey("Software\\Lumagrove\\Other", true);
+  EXPECT_THROW(key->writeNumber("Bad\nName", 1), RegistryError);
+  EXPECT_EQ(readText(file_), before);
+  // Every screen saver of the user still reads its settings.
+  EXPECT_EQ(FileRegistryStore(file_).openKey("Software\\Lumagrove\\Other", false)->readNumber("Seconds"), 9);
+}
+
 TEST_F(FileRegistryStoreTest, AMissingKeyIsOnlyMadeWhenAskedFor) {
   EXPECT_EQ(store_.openKey("Software\\Lumagrove\\Nobody", false), nullptr);
   EXPECT_FALSE(std::filesystem::exists(file_));

@@ -28,6 +28,12 @@ class Extractor {
       return;
     }
     auto target = folder_ / (base + extension);
+    // A link at that name would lead the copy outside the folder: the link
+    // goes, and the file is made anew in its place.
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ignored))) {
+      std::filesystem::remove(target, ignored);
+    }
     if (!extractStoredFile(programFile_, target.string(), where)) {
       errors_ << "lumapack: " << base << ": the stored bytes could not be copied out\n";
       ++skipped_;

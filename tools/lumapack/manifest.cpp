@@ -342,6 +342,11 @@ void readTopLevel(TableReader& r, PackagePlan& plan) {
   auto& s = plan.strings;
   s[kTitle] = r.text("title", kMaxPackageString);
   if (s[kTitle].empty()) r.fail("title", "is required: it names the screen saver and its settings");
+  // The title names the settings' key, which is one line of the settings file.
+  auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+  if (std::any_of(s[kTitle].begin(), s[kTitle].end(), control)) {
+    r.fail("title", "must not hold a line break, tab or other control character: it names the settings' key");
+  }
   s[kAboutText] = r.text("about", kMaxPackageString);
   s[kWebsite] = r.text("website", kMaxPackageString);
   s[kF1Link] = r.text("f1_link", kMaxPackageString);
