@@ -1,6 +1,7 @@
 #include "slideshow/scheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "package/random.h"
 
@@ -12,11 +13,13 @@ bool Scheduler::flashItem(int index) const {
 
 int Scheduler::itemInterval() const {
   int item = host_.CurrentItem();
-  int seconds = settings_.seconds;
+  int64_t seconds = settings_.seconds;
   if (item >= 0 && item < static_cast<int>(settings_.itemSeconds.size()) && settings_.itemSeconds[item] > 0) {
     seconds = settings_.itemSeconds[item];
   }
-  return seconds * 1000;
+  // A stored time of 0 or less would change items without a pause.
+  if (seconds <= 0) seconds = 1;
+  return static_cast<int>(std::min(seconds * 1000, int64_t{kLongestIntervalMs}));
 }
 
 void Scheduler::startShow(bool& desktopStart, bool& showNextAtOnce) {

@@ -42,12 +42,16 @@ class ShowHost {
   virtual void waitForTransitionEnd() = 0;
 };
 
+// The longest display time a timer takes, in milliseconds (about 24.8 days);
+// longer stored times are cut to it.
+inline constexpr int kLongestIntervalMs = 2147483647;
+
 // What the scheduler knows of the package and the settings.
 struct ScheduleSettings {
   int itemCount = 0;
   int displayOrder = 0;  // 0 sequential, 1 random, 2 shuffle; any other value is taken as sequential
   bool introItem = false;
-  int seconds = 5;
+  int seconds = 5;               // 0 or less: one second
   std::vector<int> itemSeconds;  // per item; above 0 replaces `seconds`
   std::vector<bool> itemIsFlash;
   bool preview = false;

@@ -48,6 +48,10 @@ namespace {
 // The hand-over point between the worker and the main thread.
 char gHandOver;
 
+// Workers started whose completion has not yet run on the main thread. Only
+// the main thread reads or writes it.
+int gCompletionsPending = 0;
+
 // Work for the main thread, posted by the worker. A worker that waits for it
 // is told through `finished` when it has run.
 struct WorkEvent : QEvent {
@@ -118,14 +122,31 @@ TTransThread::TTransThread(int effect, TransitionTarget& canvas, int frameTime, 
       FWidth(picture.width()),
       FHeight(picture.height()),
       onFinished_(std::move(onFinished)) {
+  // A bitmap that could not be allocated comes back null.
+  if (FNewBitmap.isNull() || FOldBitmap.isNull() || FScratchBitmap.isNull()) throw std::bad_alloc();
   // An effect outside the catalogue becomes a random one. It is drawn here,
   // on the caller's thread, which owns the program's generator.
   if (FEffect < 0 || FEffect > kEffectCount) FEffect = 1 + Random(kEffectCount);
 }
 
+WorkerLauncher& workerLauncher() {
+  static WorkerLauncher launcher = [](std::function<void()> run) { std::thread(std::move(run)).detach(); };
+  return launcher;
+}
+
+void SetWorkerLauncher(WorkerLauncher launcher) {
+  workerLauncher() = launcher ? std::move(launcher)
+                              : WorkerLauncher([](std::function<void()> run) { std::thread(std::move(run)).detach(); });
+}
+
 void TTransThread::start() {
   TransThread = this;
-  std::thread([this] { Execute(); }).detach();
+  try {
+    workerLauncher()([this] { Execute(); });
+  } catch (...) {
+    TransThread = nullptr;
+    throw;
+  }
 }
 
 void TTransThread::Execute() {
@@ -151,6 +172,7 @@ void TTransThread::Execute() {
   postToMainThread(
       [finished = std::move(finished), cleared] {
         while (!*cleared) std::this_thread::yield();
+        --gCompletionsPending;
         if (finished) finished();
       },
       false);
@@ -187,15 +209,27 @@ bool DoTransition(TransitionTarget& canvas, const QImage& picture, int effect, i
   TransSkip = false;
   TransBusy = true;
   TransSteps = std::max(steps, kMinimumSteps);
-  if (effect == 0) {
+  auto showAtOnce = [&] {
     QRect whole(QPoint(0, 0), picture.size());
     canvas.copyRect(picture, whole, whole, CopySource::New);
     TransBusy = false;
     return false;
+  };
+  if (effect == 0) return showAtOnce();
+  try {
+    auto worker = std::make_unique<TTransThread>(effect, canvas, frameTime, picture, std::move(onFinished));
+    worker->start();
+    worker.release();  // the worker frees itself when it ends
+  } catch (const std::exception&) {
+    // No memory for the worker's bitmaps, or no thread: the picture changes
+    // at once, and nothing is left waiting for a worker that never ran.
+    return showAtOnce();
   }
-  (new TTransThread(effect, canvas, frameTime, picture, std::move(onFinished)))->start();
-  while (wait && TransBusy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ++gCompletionsPending;
+  while (wait && TransitionRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return true;
 }
+
+bool TransitionRunning() { return TransBusy || gCompletionsPending > 0; }
 
 }  // namespace lumagrove

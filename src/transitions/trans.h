@@ -31,8 +31,20 @@ extern std::atomic<uint32_t> TransFrameStart;
 // thread's events until the worker has ended. `onFinished` runs on the main
 // thread after the worker has cleaned up (not for effect 0). Main thread only.
 // Returns true when a worker was started.
+// A worker that cannot be made (no memory for its bitmaps, no thread) is no
+// failure: the picture is copied at once and the result is false.
 bool DoTransition(TransitionTarget& canvas, const QImage& picture, int effect, int frameTime, int steps, bool wait,
                   std::function<void()> onFinished = {});
+
+// How a worker's thread is started: a detached std::thread. A launcher that
+// throws stands for a system out of threads; tests set one, an empty one
+// restores the real launcher.
+using WorkerLauncher = std::function<void(std::function<void()>)>;
+void SetWorkerLauncher(WorkerLauncher launcher);
+
+// A worker runs, or has ended without its completion having run on the main
+// thread yet. Main thread only.
+bool TransitionRunning();
 
 // The worker. Made on the caller's thread with its three bitmaps; it frees
 // itself when it ends.

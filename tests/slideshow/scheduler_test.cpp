@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "package/random.h"
@@ -36,7 +37,13 @@ class FakeHost : public ShowHost {
   bool transitionBusy() const override { return busy; }
   bool finishing() const override { return aborting; }
   void skipTransition() override { ++skips; }
-  void waitForTransitionEnd() override { busy = false; }
+  // As the real host: the worker ends and its completion runs before the
+  // wait returns.
+  void waitForTransitionEnd() override {
+    if (!busy) return;
+    busy = false;
+    if (completion) completion();
+  }
 
   std::vector<int> loads;
   std::vector<bool> desktop;
@@ -44,11 +51,14 @@ class FakeHost : public ShowHost {
   int current = 0;
   int banners = 0, animations = 0, skips = 0;
   bool transitions = false, busy = false, aborting = false;
+  std::function<void()> completion;  // the worker's completion: RestartTimer
 };
 
 struct Show {
   explicit Show(ScheduleSettings settings, std::string effect = "\x05")
-      : effect(std::move(effect)), scheduler(std::move(settings), host, timer, this->effect) {}
+      : effect(std::move(effect)), scheduler(std::move(settings), host, timer, this->effect) {
+    host.completion = [this] { scheduler.RestartTimer(); };
+  }
   // Starts and then fires the timer until `count` items were loaded.
   std::vector<int> run(int count, bool desktopStart = false) {
     bool showNextAtOnce = true;
@@ -237,15 +247,56 @@ TEST(SchedulerTest, PresentationPauseAndPlay) {
   EXPECT_EQ(show.timer.ms, 1);  // the next item at once
 }
 
-TEST(SchedulerTest, NextDuringATransitionWaitsForItsEnd) {
-  Show show(items(3));
-  show.run(2);
-  show.host.busy = true;
-  show.scheduler.ActNextExecute();
-  EXPECT_EQ(show.host.skips, 1);
-  EXPECT_FALSE(show.host.busy);  // waited for the worker
-  EXPECT_EQ(show.timer.ms, 1);
-  EXPECT_TRUE(show.timer.on);
+TEST(SchedulerTest, NextAndBackDuringATransitionWaitForItsEndThenChangeAtOnce) {
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back ? "Back" : "Next");
+    ScheduleSettings settings = items(4);
+    settings.presentation = true;
+    settings.seconds = 60;
+    Show show(settings);
+    show.host.transitions = true;
+    bool desktop = false, atOnce = true;
+    show.scheduler.startShow(desktop, atOnce);
+    show.host.busy = false;
+    // Every command comes while the change it caused is still being drawn;
+    // none may be lost to the completion of the transition it cut short.
+    for (int command = 1; command <= 6; ++command) {
+      show.scheduler.TimerTimer();  // the change starts its transition
+      ASSERT_TRUE(show.host.busy);
+      back ? show.scheduler.ActBackExecute() : show.scheduler.ActNextExecute();
+      EXPECT_EQ(show.host.skips, command);
+      EXPECT_FALSE(show.host.busy);  // waited for the worker and its completion
+      EXPECT_EQ(show.timer.ms, 1) << "command " << command;
+      EXPECT_TRUE(show.timer.on);
+    }
+  }
+}
+
+TEST(SchedulerTest, DisplayTimesOutsideWhatATimerTakes) {
+  struct Case {
+    int seconds;
+    int itemSeconds;
+    int expectedMs;
+  };
+  const Case cases[] = {
+      {5, 0, 5000},           {0, 0, 1000},
+      {-3, 0, 1000},          {0, 7, 7000},
+      {0x7FFFFFFF, 0, kLongestIntervalMs}, {5, 0x7FFFFFFF, kLongestIntervalMs},
+      {5, 2147484, kLongestIntervalMs},    {5, 2147483, 2147483000},
+      {5, -1, 5000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Seconds " << c.seconds << ", ItemSeconds " << c.itemSeconds);
+    ScheduleSettings settings = items(2);
+    settings.seconds = c.seconds;
+    settings.itemSeconds = {c.itemSeconds, c.itemSeconds};
+    Show show(settings);
+    bool desktop = false, atOnce = true;
+    show.scheduler.startShow(desktop, atOnce);
+    EXPECT_EQ(show.timer.ms, c.expectedMs);
+    show.scheduler.TimerTimer();
+    EXPECT_EQ(show.timer.ms, c.expectedMs);
+  }
 }
 
 TEST(SchedulerTest, SuspendHoldsTheTimer) {

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "transitions/catalogue.h"
@@ -123,7 +124,9 @@ TEST(SlideEffectsTest, DoorOpenMovesTheOldHalvesAndEndsThroughTheFinalRepaint) {
   EXPECT_TRUE(oldCopied);
   // The first frame shows the old halves unmoved.
   for (const auto& copy : run.copies[0]) {
-    if (copy.source == CopySource::Old) EXPECT_EQ(copy.from, copy.to);
+    if (copy.source == CopySource::Old) {
+      EXPECT_EQ(copy.from, copy.to);
+    }
   }
   EXPECT_EQ(run.last, newPicture({200, 100}));
 }
@@ -192,6 +195,49 @@ TEST(EngineTest, AbortWithoutRepaintLeavesTheLastFrameAndFinishesOnceOnTheMainTh
   EXPECT_NE(target.image(), newPicture({300, 200}));
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(onMainThread);
+}
+
+TEST(EngineTest, AWorkerThatCannotStartShowsThePictureAndLeavesNothingBusy) {
+  SetWorkerLauncher([](std::function<void()>) { throw std::system_error(EAGAIN, std::generic_category(), "thread"); });
+  OffscreenTarget target(oldPicture({60, 40}));
+  int finished = 0;
+  bool started = DoTransition(target, newPicture({60, 40}), 5, 9, 16, false, [&] { ++finished; });
+  SetWorkerLauncher({});
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(TransBusy);
+  EXPECT_FALSE(TransitionRunning());
+  EXPECT_EQ(TransThread.load(), nullptr);
+  EXPECT_EQ(target.image(), newPicture({60, 40}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finished, 0);
+  // The next transition runs as usual.
+  EXPECT_TRUE(DoTransition(target, oldPicture({60, 40}), 5, 0, 4, true));
+  EXPECT_EQ(target.image(), oldPicture({60, 40}));
+}
+
+TEST(EngineTest, ATransitionRunsUntilItsCompletionHasRun) {
+  // The worker clears TransBusy before the main thread has run its
+  // completion; whoever waits for the end must wait for that as well. Once
+  // the final repaint is served, the main thread stops serving and waits for
+  // the worker alone: its completion is then still queued.
+  int queuedSeen = 0;
+  for (int run = 0; run < 20; ++run) {
+    OffscreenTarget target(oldPicture({40, 30}));
+    bool finalFrame = false;
+    int frames = 0;
+    target.observeFrames([&](const QImage&, const std::vector<RecordedCopy>&) { finalFrame = ++frames == 5; });
+    int finished = 0;
+    ASSERT_TRUE(DoTransition(target, newPicture({40, 30}), 5, 0, 4, false, [&] { ++finished; }));
+    ASSERT_TRUE(serveUntil([&] { return finalFrame; }));
+    while (TransBusy) std::this_thread::yield();
+    if (finished == 0) {
+      ++queuedSeen;
+      EXPECT_TRUE(TransitionRunning()) << "run " << run;
+    }
+    ASSERT_TRUE(serveUntil([&] { return !TransitionRunning(); }));
+    EXPECT_EQ(finished, 1) << "run " << run;
+  }
+  EXPECT_GT(queuedSeen, 0) << "no run caught its completion still queued";
 }
 
 TEST(CatalogueTest, NamesStepCountsAndTheRandomChoice) {
