@@ -58,11 +58,24 @@ int main(int argc, char** argv) {
     installTerminationSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Screen Saver");
+    // From here on a signal is served by any event loop, the start-up's
+    // message boxes included: it ends their loop, and so the start.
+    TSSWindow* running = nullptr;
+    bool signalled = false;
+    onTerminationSignal([&] {
+      signalled = true;
+      if (running) {
+        running->closeBySignal();
+      } else {
+        QCoreApplication::exit(1);
+      }
+    });
     Randomize();
     FileRegistryStore store(FileRegistryStore::defaultPath());
     TSSWindow window(options, store, qtCursorDisplay());
     if (window.terminateRequested()) return window.exitCode();
-    onTerminationSignal([&window] { window.closeBySignal(); });
+    if (signalled) return 0;
+    running = &window;
     window.start();
     return QApplication::exec();
   } catch (const std::system_error& error) {

@@ -18,8 +18,10 @@ bool ReadData(const std::string& programFile, bool configurationMode, ReadDataSt
     reader.readStrings();
     ParseTextTable(windows1252ToUtf8(package.string(kTextTable)), kTextTableHeading);
     steps.renameFormControls();
-    title = windows1252ToUtf8(package.string(kTitle));
     steps.applySettings(package);
+    // The title becomes the caption only once the settings were read: a
+    // failure there is still reported under the program's own name.
+    title = windows1252ToUtf8(package.string(kTitle));
     if (!configurationMode) {
       steps.chooseBackground(package);
       reader.readItemMaskAndSoundRecords();

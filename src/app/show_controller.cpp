@@ -91,7 +91,7 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
 ShowController::~ShowController() { stop(); }
 
 void ShowController::start() {
-  exitTest_.recordPointer(QCursor::pos());
+  exitTest_.recordPointer(QCursor::pos());  // taken again when the window is shown
   if (presPanel_) exitTest_.setPanel(QRect(window_.mapToGlobal(presPanel_->pos()), presPanel_->size()));
   bool desktopStart = package_.directory.DefaultDesktopStart;
   scheduler_.startShow(desktopStart, loader_.ShowNextAtOnce);
@@ -100,7 +100,14 @@ void ShowController::start() {
   filtering_ = true;
 }
 
+void ShowController::windowShown() { exitTest_.recordPointer(QCursor::pos()); }
+
+void ShowController::transitionEnded() {
+  if (!stopped_) scheduler_.RestartTimer();
+}
+
 void ShowController::stop() {
+  stopped_ = true;
   if (filtering_) qApp->removeEventFilter(this);
   filtering_ = false;
   timer_.stop();
@@ -109,7 +116,9 @@ void ShowController::stop() {
 
 bool ShowController::eventFilter(QObject* watched, QEvent* event) {
   // Each input reaches the window first, then its widgets: take it once.
-  if (!watched->isWindowType()) return false;
+  // Losing the activation is told to the show's widget, not to its window.
+  bool deactivation = event->type() == QEvent::WindowDeactivate && watched == &window_;
+  if (!watched->isWindowType() && !deactivation) return false;
   if (event->type() == QEvent::MouseMove && presPanel_ && presPanel_->isVisible() &&
       presPanel_->geometry().contains(window_.mapFromGlobal(QCursor::pos()))) {
     presPanelHideTimer_.start(kPanelHideMs);
@@ -143,7 +152,7 @@ void ShowController::PresPanelHideTimerTimer() {
 }
 
 void ShowController::FinishScreenSaver(bool verify) {
-  if (verify && !TransBusy) {
+  if (verify && !TransitionRunning()) {
     scheduler_.Suspend();
     verify = true;  // a Linux screen saver has no password of its own: the host always lets it end
     scheduler_.Resume();
@@ -151,7 +160,7 @@ void ShowController::FinishScreenSaver(bool verify) {
   if (!verify) return;
   try {
     StopGif();
-    if (!TransBusy) {
+    if (!TransitionRunning()) {
       closeWindow_();
     } else {
       // The worker stops at its next step without its last picture; its
@@ -163,12 +172,14 @@ void ShowController::FinishScreenSaver(bool verify) {
   }
 }
 
-bool ShowController::transitionBusy() const { return TransBusy; }
+bool ShowController::transitionBusy() const { return TransitionRunning(); }
 bool ShowController::finishing() const { return TransAbort; }
 void ShowController::skipTransition() { TransSkip = true; }
 
 void ShowController::waitForTransitionEnd() {
-  while (TransBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The worker's completion too: a completion served after this returns would
+  // re-arm the timer with the item's display time over what the caller sets.
+  while (TransitionRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 }  // namespace lumagrove

@@ -42,10 +42,14 @@ class ShowController final : public QObject, public ShowHost {
   void start();
   // Everything stops; the exit test is removed (FormHide).
   void stop();
-  // Called when a transition's worker has ended.
-  void transitionEnded() { scheduler_.RestartTimer(); }
+  // The window is on the screen: the pointer's place there is the one the
+  // movement threshold counts from.
+  void windowShown();
+  // Called when a transition's worker has ended; nothing once stopped.
+  void transitionEnded();
 
   const std::string& exitLink() const { return links_.exit; }
+  const ExitTest& exitTest() const { return exitTest_; }
   Scheduler& scheduler() { return scheduler_; }
 
   // ShowHost
@@ -79,6 +83,7 @@ class ShowController final : public QObject, public ShowHost {
   PresPanel* presPanel_ = nullptr;
   QTimer presPanelHideTimer_;
   bool filtering_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace lumagrove

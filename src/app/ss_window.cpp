@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cstdio>
 
 #include "app/preview_image.h"
 #include "app/startup_steps.h"
@@ -28,12 +31,24 @@ namespace lumagrove {
 namespace {
 
 constexpr int kHostWatchMs = 500;
+// How long the close waits for a running transition to stop.
+constexpr int kTransitionStopMs = 2000;
 // The configuration panel's client size: 513 x 381, less the hidden bottom
 // strip (15) and, without a banner, the banner strip (69).
 constexpr QSize kConfigurationSize{513, 381 - 15};
 constexpr int kBannerHeight = 69;
 
 int monitorCount() { return static_cast<int>(QGuiApplication::screens().size()); }
+
+}  // namespace
+
+std::string damagedSettingsNotice(const std::string& damage) {
+  return "The settings file is damaged and cannot be read: " + damage +
+         ". The settings shown are the screen saver's own; nothing is stored until the file is repaired or "
+         "removed.";
+}
+
+namespace {
 
 }  // namespace
 
@@ -157,6 +172,7 @@ bool TSSWindow::readPackage(bool configurationMode) {
   }
   title_ = steps.title();
   windowColor_ = steps.windowColor();
+  settingsDamage_ = steps.settingsDamage();
   setWindowTitle(QString::fromStdString(title_));
   return true;
 }
@@ -198,6 +214,14 @@ void TSSWindow::openSecondMonitor() {
 }
 
 void TSSWindow::buildConfigurationDialog() {
+  auto* layout = new QVBoxLayout(this);
+  if (settingsDamage_) {
+    // The panel shows the package's defaults; closing it stores nothing.
+    auto* damage = new QLabel(QString::fromStdString(damagedSettingsNotice(*settingsDamage_)), this);
+    damage->setObjectName("lblSettingsDamaged");
+    damage->setWordWrap(true);
+    layout->addWidget(damage);
+  }
   auto* close = new QPushButton(QString::fromStdString(CaptionFor("Close")), this);
   close->setDefault(true);
   close->setAutoDefault(true);
@@ -205,7 +229,6 @@ void TSSWindow::buildConfigurationDialog() {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(close);
-  auto* layout = new QVBoxLayout(this);
   layout->addStretch();
   layout->addLayout(buttons);
   bool banner = package_.directory.BannerImageSize > 0;
@@ -250,7 +273,7 @@ void TSSWindow::closeBySignal() {
 
 void TSSWindow::showEvent(QShowEvent*) {
   // FormShow
-  savedCursorPosition_ = QCursor::pos();
+  if (show_) show_->windowShown();
 }
 
 void TSSWindow::paintEvent(QPaintEvent*) {
@@ -274,27 +297,40 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
-  FormClose();
+  try {
+    FormClose();
+  } catch (const std::exception& error) {
+    // Nothing may leave an event handler; the program ends all the same.
+    std::fprintf(stderr, "lumasaver: while closing: %s\n", error.what());
+  }
   event->accept();
   // exit() rather than quit(): quit() first asks every window to close, and a
   // foreign host window may refuse.
   QCoreApplication::exit(0);
 }
 
+void TSSWindow::waitForTransitionToStop() {
+  if (!TransitionRunning()) return;
+  // Closed from outside while a transition runs: it stops at its next frame
+  // without its last picture before the window goes. A worker that does not
+  // stop in time is left behind: the close goes on.
+  TransNoRepaint = true;
+  QElapsedTimer waited;
+  waited.start();
+  while (TransitionRunning() && waited.elapsed() < kTransitionStopMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
+
 void TSSWindow::FormClose() {
   TransAbort = true;
   if (show_) show_->stop();
   services_.onTransitionEnd = nullptr;
-  if (TransBusy) {
-    // Closed from outside while a transition runs: it stops without its last
-    // picture before the window goes.
-    TransNoRepaint = true;
-    while (TransBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  waitForTransitionToStop();
   hide();
   if (secondWindow_) secondWindow_->close();
   if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
-  std::remove((TempFolder() + "SSDATA.DAT").c_str());
+  if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
   // The host gives back what it took.
   otherSaversHeld_.reset();
   if (saverActive_ && !preview_ && !hostFreed_) {
@@ -305,10 +341,11 @@ void TSSWindow::FormClose() {
   }
   if (!preview_) {
     if (saverActive_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) OpenLink(show_->exitLink());
-    if (configuration_ && packageRead_) {
+    // A settings file that could not be read is never written over.
+    if (configuration_ && packageRead_ && !settingsDamage_) {
       try {
         writeSettings(store_, title_, panel_);
-      } catch (const RegistryError& error) {
+      } catch (const std::exception& error) {
         showErrorMessage(title_, error.what());
       }
     }

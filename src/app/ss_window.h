@@ -27,6 +27,9 @@ namespace lumagrove {
 
 inline constexpr QSize kPreviewSize{152, 112};
 
+// What the configuration panel says when the settings file cannot be read.
+std::string damagedSettingsNotice(const std::string& damage);
+
 // The show's services backed by the transition engine.
 class EngineServices final : public ShowServices {
  public:
@@ -59,6 +62,7 @@ class TSSWindow final : public QWidget {
   bool previewMode() const { return preview_; }
   bool presentationMode() const { return presentation_; }
   const PanelModel& panel() const { return panel_; }
+  const Package& package() const { return package_; }
   QWidget* secondMonitorWindow() const { return secondWindow_.get(); }
   ShowImage* image32() const { return image32_; }
   ItemLoader& loader() { return loader_; }
@@ -91,6 +95,7 @@ class TSSWindow final : public QWidget {
   void startShow();
   void buildConfigurationDialog();
   void requestTerminate(int code);
+  void waitForTransitionToStop();
   bool readPackage(bool configurationMode);
 
   StartOptions options_;
@@ -106,10 +111,10 @@ class TSSWindow final : public QWidget {
   bool hostFreed_ = false;
   bool closing_ = false;
   bool closedBySignal_ = false;
-  QPoint savedCursorPosition_;
   Package package_;
   bool packageRead_ = false;
   PanelModel panel_;
+  std::optional<std::string> settingsDamage_;  // the settings file cannot be read: it is never written
   std::string title_ = "Screen Saver";
   QColor windowColor_ = Qt::black;
   QImage previewImage_;

@@ -10,10 +10,14 @@
 namespace lumagrove {
 void StartupSteps::applySettings(Package& package) {
   try {
-    readSettings(store_, package, panel_, monitorCount_);
+    settingsDamage_ = readSettings(store_, package, panel_, monitorCount_);
   } catch (const RegistryError& error) {
     std::fprintf(stderr, "lumasaver: %s\n", error.what());
     throw;
+  }
+  if (settingsDamage_) {
+    std::fprintf(stderr, "lumasaver: %s\nlumasaver: the settings file is damaged: running on the package's defaults; "
+                 "the file is left as it is\n", settingsDamage_->c_str());
   }
   title_ = windows1252ToUtf8(package.string(kTitle));
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/cursor_switch.h"
@@ -39,6 +40,8 @@ class StartupSteps final : public ReadDataSteps {
   const std::string& title() const { return title_; }
   // The main window's colour: `BackgroundColor` after the random choice.
   QColor windowColor() const { return windowColor_; }
+  // Why the settings file could not be read, when it could not.
+  const std::optional<std::string>& settingsDamage() const { return settingsDamage_; }
 
  private:
   RegistryStore& store_;
@@ -49,6 +52,7 @@ class StartupSteps final : public ReadDataSteps {
   Hook paintBackground_;
   std::string title_ = kDefaultApplicationTitle;
   QColor windowColor_ = Qt::black;
+  std::optional<std::string> settingsDamage_;
 };
 
 }  // namespace lumagrove

@@ -6,20 +6,37 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+#include "package/temp_folder.h"
+
 namespace lumagrove {
 namespace {
 
 int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gSignalled = 0;
+
+// Async-signal-safe: the orderly close did not end the program in time.
+void onGraceOver(int) {
+  RemoveTempFolder();
+  ::_exit(1);
+}
 
 void onSignal(int) {
   char byte = 1;
   [[maybe_unused]] ssize_t written = ::write(gPipe[1], &byte, 1);
+  if (!gSignalled) {
+    gSignalled = 1;
+    ::alarm(kTerminationGraceSeconds);
+  }
 }
 
 }  // namespace
 
 void installTerminationSignals() {
   if (gPipe[0] >= 0 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction grace {};
+  grace.sa_handler = onGraceOver;
+  sigemptyset(&grace.sa_mask);
+  ::sigaction(SIGALRM, &grace, nullptr);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction action {};
     action.sa_handler = onSignal;

@@ -38,6 +38,7 @@ class ExitTest {
 
   // Where the pointer was when the show window appeared.
   void recordPointer(QPoint position) { recorded_ = position; }
+  QPoint recordedPointer() const { return recorded_; }
   // The presentation panel's bounds on the screen.
   void setPanel(QRect bounds) { panel_ = bounds; }
 

@@ -80,10 +80,19 @@ std::string makeFolder() {
 
 }  // namespace
 
-const std::string& TempFolder() {
-  static const std::string folder = makeFolder();
-  return folder;
+namespace {
+std::string& folderPath() {
+  static std::string path;
+  return path;
 }
+}  // namespace
+
+const std::string& TempFolder() {
+  if (folderPath().empty()) folderPath() = makeFolder();
+  return folderPath();
+}
+
+const std::string& MadeTempFolder() { return folderPath(); }
 
 void RemoveTempFolder() {
   if (gFolderMade) removeFlatFolder(gFolder);

@@ -12,6 +12,9 @@ namespace lumagrove {
 // std::system_error when no folder can be made.
 const std::string& TempFolder();
 
+// The folder when it has been made, "" before that; never throws.
+const std::string& MadeTempFolder();
+
 // Removes the folder and the files in it, if it was made; safe to call more
 // than once and from a signal handler.
 void RemoveTempFolder();

@@ -18,6 +18,13 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The store as a whole cannot be read: its file is damaged or unreadable.
+// Nothing in it can be trusted, and it must not be written over.
+class RegistryDamagedError : public RegistryError {
+ public:
+  using RegistryError::RegistryError;
+};
+
 // One key. Reads see the key as it was when it was opened; each write goes to
 // the store at once, on its own.
 class RegistryKey {

@@ -97,14 +97,22 @@ OrderRadio orderRadioFor(int displayOrder) {
 
 std::string settingsKeyPath(const std::string& title) { return "Software\\Lumagrove\\" + title; }
 
-void readSettings(RegistryStore& store, Package& package, PanelModel& panel, int monitorCount) {
-  auto key = store.openKey(settingsKeyPath(windows1252ToUtf8(package.string(kTitle))), false);
+std::optional<std::string> readSettings(RegistryStore& store, Package& package, PanelModel& panel,
+                                        int monitorCount) {
+  std::unique_ptr<RegistryKey> key;
+  std::optional<std::string> damage;
+  try {
+    key = store.openKey(settingsKeyPath(windows1252ToUtf8(package.string(kTitle))), false);
+  } catch (const RegistryDamagedError& error) {
+    damage = error.what();
+  }
   if (key) {
     for (const auto& setting : kSettings) {
       if (key->valueExists(std::string(setting.name))) readOne(*key, setting, package, panel);
     }
   }
   showSettingsInPanel(package, panel, monitorCount);
+  return damage;
 }
 
 void showSettingsInPanel(const Package& package, PanelModel& panel, int monitorCount) {

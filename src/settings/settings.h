@@ -2,6 +2,7 @@
 // start, shown in the panel, written back from the panel when it closes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "package/package.h"
@@ -16,8 +17,11 @@ std::string settingsKeyPath(const std::string& title);
 // Every stored value over its default in `package` (in place of the
 // directory field or string 17); "UseCustomPlaylist" sets the panel's radio
 // directly. Then the panel's controls are brought to the settings. Throws
-// RegistryError when a value has the wrong type.
-void readSettings(RegistryStore& store, Package& package, PanelModel& panel, int monitorCount);
+// RegistryError when a value has the wrong type. A store that cannot be read
+// at all (RegistryDamagedError) leaves every default in place: the result is
+// then why, naming the file and line.
+[[nodiscard]] std::optional<std::string> readSettings(RegistryStore& store, Package& package, PanelModel& panel,
+                                                      int monitorCount);
 
 // The controls from the settings in `package`: the design state of `panel`
 // stands where a setting names no control state.

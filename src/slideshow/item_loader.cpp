@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "package/random.h"
 #include "package/stored_file.h"
@@ -155,15 +156,23 @@ void ItemLoader::assembleBackground(QSize clientSize) {
   const auto& d = package_.directory;
   BackgroundBitmap = QImage(size_, QImage::Format_ARGB32);
   BackgroundBitmap.fill(Qt::white);
-  if (d.BackgroundStoredSize != 0) {
-    std::string path = tempFileName("SSBG", d.BackgroundExt);
-    if (path.empty()) throw PictureError("the background picture's extension is not usable");
-    ExtractStoredFile(programFile_, path, true, d.BackgroundUnpackedSize, d.BackgroundStoredSize,
-                      package_.sectionStart(Section::Background));
-    BackgroundPicture = LoadPicture(path, d.BackgroundExt).image;
-  }
+  if (d.BackgroundStoredSize != 0) BackgroundPicture = loadBackgroundPicture();
   paintBackground(d.DesktopBackground);
   LoadLogo();
+}
+
+std::optional<QImage> ItemLoader::loadBackgroundPicture() {
+  const auto& d = package_.directory;
+  std::string path;
+  try {
+    path = tempFileName("SSBG", d.BackgroundExt);
+  } catch (const std::system_error&) {
+    return std::nullopt;  // no temporary folder: the show goes on without the picture
+  }
+  if (path.empty()) throw PictureError("the background picture's extension is not usable");
+  ExtractStoredFile(programFile_, path, true, d.BackgroundUnpackedSize, d.BackgroundStoredSize,
+                    package_.sectionStart(Section::Background));
+  return LoadPicture(path, d.BackgroundExt).image;
 }
 
 void ItemLoader::LoadLogo() {

@@ -76,6 +76,7 @@ class ItemLoader {
   const QImage& gifBackdrop() const { return GifBackdrop; }
 
  private:
+  std::optional<QImage> loadBackgroundPicture();
   void renewBackground();
   void paintBackground(bool desktop);
   void decorate(QImage& target, const ItemRecord& item) const;

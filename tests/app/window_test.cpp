@@ -2,14 +2,42 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCursor>
+#include <QLabel>
 #include <QScreen>
 
 #include "app/ss_window.h"
 #include "files.h"
+#include "package/temp_folder.h"
 #include "settings/file_registry_store.h"
 
 namespace lumagrove {
 namespace {
+
+std::vector<uint8_t> pngBytes(QSize size, QColor color) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 class NoCursor : public CursorDisplay {
  public:
@@ -30,6 +58,9 @@ class WindowTest : public ::testing::Test {
   }
   StartOptions show(const std::string& file, bool presentation = false) {
     return StartOptions{file, HostRequest{HostMode::Show, std::nullopt}, presentation};
+  }
+  StartOptions configure(const std::string& file) {
+    return StartOptions{file, HostRequest{HostMode::Configuration, std::nullopt}, false};
   }
   testing::TempDir dir_;
   FileRegistryStore store_{dir_ / "user.reg"};
@@ -90,17 +121,125 @@ TEST_F(WindowTest, ABackgroundPictureThatCannotBeLoadedIsADamagedPackage) {
   EXPECT_NE(errors.find("Window Test: The screen saver can not run"), std::string::npos) << errors;
 }
 
-TEST_F(WindowTest, AStoreThatCannotBeParsedEndsTheStartAndIsKept) {
+TEST_F(WindowTest, AStoreThatCannotBeParsedLeavesTheShowOnTheDefaultsAndIsKept) {
   const std::string broken = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software]\nnonsense\n";
   testing::writeText(dir_ / "user.reg", broken);
   ::testing::internal::CaptureStderr();
   TSSWindow window(show(package(false)), store_, cursor_);
   std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(window.terminateRequested());
+  EXPECT_EQ(window.windowTitle(), "Window Test");
+  EXPECT_NE(errors.find((dir_ / "user.reg").string() + ":3:"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("running on the package's defaults"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("can not run"), std::string::npos) << errors;
+  window.start();
+  window.close();
+  EXPECT_EQ(testing::readText(dir_ / "user.reg"), broken);
+}
+
+TEST_F(WindowTest, TheConfigurationPanelSaysTheStoreIsDamagedAndNeverWritesIt) {
+  const std::string broken = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\nx\n";
+  testing::writeText(dir_ / "user.reg", broken);
+  ::testing::internal::CaptureStderr();
+  TSSWindow window(configure(package(false)), store_, cursor_);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(window.terminateRequested());
+  auto* notice = window.findChild<QLabel*>("lblSettingsDamaged");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->text().contains(QString::fromStdString((dir_ / "user.reg").string() + ":3:"))) << notice->text().toStdString();
+  window.start();
+  window.close();
+  EXPECT_EQ(testing::readText(dir_ / "user.reg"), broken);
+}
+
+TEST_F(WindowTest, AValueOfTheWrongTypeIsReportedUnderTheProgramsOwnName) {
+  store_.openKey("Software\\Lumagrove\\Window Test", true)->writeString("Seconds", "five");
+  ::testing::internal::CaptureStderr();
+  TSSWindow window(show(package(false)), store_, cursor_);
+  std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(window.terminateRequested());
   EXPECT_EQ(window.exitCode(), 1);
-  EXPECT_NE(errors.find((dir_ / "user.reg").string() + ":3:"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("Window Test: The screen saver can not run"), std::string::npos) << errors;
-  EXPECT_EQ(testing::readText(dir_ / "user.reg"), broken);
+  EXPECT_NE(errors.find("\nScreen Saver: The screen saver can not run"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Window Test: The screen saver can not run"), std::string::npos) << errors;
+}
+
+TEST_F(WindowTest, ClosingThePanelStoresTheSettingsWithoutATemporaryFolder) {
+  if (!MadeTempFolder().empty()) GTEST_SKIP() << "an earlier test in this process made the temporary folder";
+  ScopedEnvironment tmpdir("TMPDIR", (dir_ / "missing").string());
+  TSSWindow window(configure(package(false)), store_, cursor_);
+  ASSERT_FALSE(window.terminateRequested());
+  window.start();
+  window.close();
+  auto key = store_.openKey("Software\\Lumagrove\\Window Test", false);
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->valueExists("Seconds"));
+  EXPECT_TRUE(MadeTempFolder().empty());
+}
+
+TEST_F(WindowTest, AShowWithoutATemporaryFolderRunsOnItsBackground) {
+  if (!MadeTempFolder().empty()) GTEST_SKIP() << "an earlier test in this process made the temporary folder";
+  ScopedEnvironment tmpdir("TMPDIR", (dir_ / "missing").string());
+  PackagePlan plan;
+  plan.strings[kTitle] = "Window Test";
+  plan.directory.BackgroundColor = 0x00332211;
+  plan.directory.BackgroundColor2 = 0x00332211;  // a gradient of one colour
+  plan.directory.BackgroundExt = ".png";
+  plan.background = StoredInput{pngBytes(QSize(8, 8), Qt::red)};
+  ItemRecord item;
+  item.Extension = ".png";
+  plan.items.emplace_back(item, StoredInput{pngBytes(QSize(8, 8), Qt::blue)});
+  auto file = testing::writeProgramWithPackage(dir_ / "saver", plan).string();
+  ::testing::internal::CaptureStderr();
+  TSSWindow window(show(file), store_, cursor_);
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(window.terminateRequested()) << errors;
+  window.start();
+  // The background is painted without its picture; the item, which cannot be
+  // copied out, is skipped.
+  const QImage& background = window.loader().backgroundBitmap();
+  ASSERT_FALSE(background.isNull());
+  EXPECT_EQ(background.pixel(background.width() / 2, background.height() / 2), qRgb(0x11, 0x22, 0x33));
+  EXPECT_TRUE(window.isVisible());
+  window.close();
+}
+
+TEST_F(WindowTest, PresentationForcesOnlyEscWithoutWritingTheStore) {
+  auto key = store_.openKey("Software\\Lumagrove\\Window Test", true);
+  key->writeNumber("ExitMouseMove", 1);
+  key->writeNumber("ExitKeyboard", 1);
+  key->writeNumber("ExitESC", 0);
+  const std::string before = testing::readText(dir_ / "user.reg");
+  TSSWindow window(show(package(false), true), store_, cursor_);
+  ASSERT_FALSE(window.terminateRequested());
+  const auto& d = window.package().directory;
+  EXPECT_FALSE(d.DefaultExitMouseMove || d.DefaultExitMouseButton || d.DefaultExitKeyboard);
+  EXPECT_TRUE(d.DefaultExitESC);
+  window.start();
+  window.close();
+  EXPECT_EQ(testing::readText(dir_ / "user.reg"), before);
+}
+
+TEST_F(WindowTest, ThePointerIsRecordedWhenTheWindowIsShown) {
+  QCursor::setPos(100, 100);
+  TSSWindow window(show(package(false)), store_, cursor_);
+  ASSERT_NE(window.showController(), nullptr);
+  QCursor::setPos(400, 300);  // the pointer moved while the first item was prepared
+  window.start();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.showController()->exitTest().recordedPointer(), QPoint(400, 300));
+  window.close();
+}
+
+TEST_F(WindowTest, LosingTheActivationEndsTheShowWithOnlyTheButtonConditionOn) {
+  auto key = store_.openKey("Software\\Lumagrove\\Window Test", true);
+  for (const char* name : {"ExitMouseMove", "ExitKeyboard", "ExitESC"}) key->writeNumber(name, 0);
+  key->writeNumber("ExitMouseButton", 1);
+  TSSWindow window(show(package(true)), store_, cursor_);
+  window.start();
+  ASSERT_TRUE(window.isVisible());
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&window, &deactivate);
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(WindowTest, PreviewModeReadsNoSettings) {

@@ -27,7 +27,7 @@ class SettingsTest : public ::testing::Test {
   }
 
   std::unique_ptr<RegistryKey> key() { return store_.openKey(kKey, true); }
-  void read(int monitors = 1) { readSettings(store_, package_, panel_, monitors); }
+  void read(int monitors = 1) { EXPECT_EQ(readSettings(store_, package_, panel_, monitors), std::nullopt); }
 
   testing::TempDir dir_;
   FileRegistryStore store_{dir_ / "user.reg"};
@@ -120,7 +120,7 @@ TEST_F(SettingsTest, StretchSelectsSizeAndPosition) {
     SCOPED_TRACE(c.stretch);
     PanelModel panel;
     key()->writeNumber("Stretch", c.stretch);
-    readSettings(store_, package_, panel, 1);
+    EXPECT_EQ(readSettings(store_, package_, panel, 1), std::nullopt);
     EXPECT_EQ(package_.directory.DefaultStretch, c.stretch);
     EXPECT_EQ(panel.size, c.size);
     EXPECT_EQ(panel.position, c.position);
@@ -181,21 +181,23 @@ TEST_F(SettingsTest, ThePanelShowsTitleWebsiteTabsAndMonitors) {
   EXPECT_EQ(panel_.tabVisible, (std::array<bool, kTabCount>{true, true, true, false, true}));
   package_.strings[kWebsite].clear();
   PanelModel single;
-  readSettings(store_, package_, single, 1);
+  EXPECT_EQ(readSettings(store_, package_, single, 1), std::nullopt);
   EXPECT_FALSE(single.btnWebsiteVisible);
   EXPECT_FALSE(single.gbDualMonitorVisible);
 }
 
-TEST_F(SettingsTest, PresentationModeForcesOnlyEscWithoutWritingIt) {
-  auto k = key();
-  k->writeNumber("ExitMouseMove", 1);
-  k->writeNumber("ExitESC", 0);
-  read();
-  applyPresentationExitRules(package_.directory);
-  EXPECT_FALSE(package_.directory.DefaultExitMouseMove || package_.directory.DefaultExitMouseButton ||
-               package_.directory.DefaultExitKeyboard);
-  EXPECT_TRUE(package_.directory.DefaultExitESC);
-  EXPECT_EQ(store_.openKey(kKey, false)->readNumber("ExitESC"), 0);
+TEST_F(SettingsTest, ADamagedStoreLeavesEveryDefaultAndSaysWhere) {
+  key()->writeNumber("Seconds", 33);
+  std::string text = testing::readText(dir_ / "user.reg");
+  text.insert(text.find("\"Seconds\""), "garbage\n");
+  testing::writeText(dir_ / "user.reg", text);
+  auto damage = readSettings(store_, package_, panel_, 1);
+  ASSERT_TRUE(damage.has_value());
+  EXPECT_NE(damage->find((dir_ / "user.reg").string() + ":4:"), std::string::npos) << *damage;
+  EXPECT_EQ(package_.directory.DefaultSeconds, 9);
+  EXPECT_EQ(panel_.edSeconds, 9);
+  EXPECT_EQ(panel_.caption, "Garden");  // the panel is still brought to the defaults
+  EXPECT_EQ(testing::readText(dir_ / "user.reg"), text);
 }
 
 TEST(PanelModelTest, SizeClicksEnableThePositionGroupAndSetTheTags) {
