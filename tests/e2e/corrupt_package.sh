@@ -18,6 +18,16 @@ status=0
 env -u DISPLAY QT_QPA_PLATFORM= "$BUILD/lumasaver" 2>/dev/null || status=$?
 [ "$status" -ne 0 ] || fail "the bare engine ran without a package"
 
+# A message box with the error icon (a red disc at its left) and lines of
+# dark text beside it.
+expect_message_box() {
+  local red text
+  red=$(convert "$1" -crop 60x80+0+0 +repage -fx 'r>0.7 && g<0.3 && b<0.3' -format '%[fx:round(mean*w*h)]' info:)
+  text=$(convert "$1" -crop +60+0 +repage -fx 'r<0.3 && g<0.3 && b<0.3' -format '%[fx:round(mean*w*h)]' info:)
+  [ "$red" -gt 200 ] || fail "the message box shows no error icon ($red red pixels)"
+  [ "$text" -gt 800 ] || fail "the message box shows no message ($text dark pixels)"
+}
+
 # With a display: a message box titled "Screen Saver"; Enter closes it and the
 # program ends with a non-zero status.
 start_xvfb
@@ -25,7 +35,7 @@ start_xvfb
 pid=$!
 window=$(wait_for_window '^Screen Saver$')
 import -window "$window" "$WORK/box.png"
-[ -s "$WORK/box.png" ] || fail "could not take a screenshot of the message box"
+expect_message_box "$WORK/box.png"
 xdotool windowfocus --sync "$window" key Return
 wait_for_exit "$pid"
 [ "$EXIT_STATUS" -ne 0 ] || fail "status 0 after the message box"

@@ -1,5 +1,6 @@
 # The exit conditions with real input: pointer motion of 5 and 6 pixels,
-# Esc against other keys, a key during a running transition, and the
+# Esc against other keys, another window taking the focus, a key during a
+# running transition, and the
 # presentation mode's click, Pause, Play and Esc. After every exit the
 # private temporary folder is gone.
 source "$(dirname "$0")/lib.sh"
@@ -7,18 +8,7 @@ source "$(dirname "$0")/lib.sh"
 setup_show
 
 build() {  # $1: output, $2: extra lines for [defaults]; three full-screen items
-  cat >exit.toml <<TOML
-title = "Exit Test"
-[defaults]
-stretch = 1
-$2
-[[items]]
-file = "red.png"
-[[items]]
-file = "lime.png"
-[[items]]
-file = "blue.png"
-TOML
+  three_item_manifest exit.toml "Exit Test" "$2"
   "$BUILD/lumapack" build exit.toml -o "$1" >/dev/null
 }
 
@@ -59,13 +49,32 @@ expect_running "another key or a click ended the show"
 xdotool key Escape
 expect_ended
 
-# A key during a running transition ends the show once the transition stopped.
+# Another window taking the focus ends the show when mouse buttons end it.
+build focus.scr $'seconds = 60\nexit_mouse_move = false\nexit_mouse_button = true\nexit_keyboard = false\nexit_esc = false'
+"$BUILD/tests/e2e/host_window" >other.id &
+other=$!
+wait_for_window '^Preview Host$' >/dev/null
+start_saver ./focus.scr
+expect_running "the show ended before another window took the focus"
+xdotool windowfocus "$(cat other.id)"
+expect_ended
+kill "$other"
+
+# A key during a running transition ends the show once the transition
+# stopped, without the transition's final repaint of the whole new picture.
 build slow.scr $'seconds = 1\neffect_speed = 1\neffects = [5]'
 start_saver ./slow.scr
+watch_pixels 8 4,240 635,240
 for _ in $(seq 30); do [ "$(middle)" = "255,0,0" ] || break; sleep 0.1; done
-sleep 1.2   # the slide to the second item (640 steps) is under way now
+sleep 1.2   # the slide to the second item (640 steps, about 6 s) is under way now
+tail -n 1 watch.log | grep -q ' 0,255,0 255,0,0$' || fail "no slide under way before the key: $(tail -n 3 watch.log)"
+key_at=$(watch_time)
 xdotool key x
 expect_ended
+kill "$WATCH_PID" 2>/dev/null || true
+wait "$WATCH_PID" 2>/dev/null || true
+awk -v key="$key_at" '$1 >= key && $2 == "0,255,0" && $3 == "0,255,0" { found = 1 } END { exit found }' watch.log \
+  || fail "the stopped transition still showed the whole new picture: $(cat watch.log)"
 
 # Presentation mode: a left click outside the panel shows the next item;
 # Pause holds the show, Play goes on at once; only Esc ends it.

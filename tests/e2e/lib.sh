@@ -20,9 +20,11 @@ fail() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY. Arguments: screen size.
+# The server keeps its screen in $FRAMEBUFFER, which watch_pixels reads.
 start_xvfb() {
   local size=${1:-1024x768x24}
-  exec 3< <(Xvfb -displayfd 4 -screen 0 "$size" -nolisten tcp 4>&1 2>"$WORK/xvfb.log" & echo "pid $!")
+  export FRAMEBUFFER="$WORK/Xvfb_screen0"
+  exec 3< <(Xvfb -displayfd 4 -screen 0 "$size" -nolisten tcp -fbdir "$WORK" 4>&1 2>"$WORK/xvfb.log" & echo "pid $!")
   local line number=
   read -r line <&3 && XVFB_PID=${line#pid }
   read -r -t 10 number <&3 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
@@ -40,7 +42,7 @@ wait_for_exit() {
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ]; then
-    kill -9 "$pid"
+    kill -9 "$pid" 2>/dev/null || true
     fail "process $pid did not end within ${limit}s"
   fi
   EXIT_STATUS=0
@@ -75,6 +77,37 @@ setup_show() {
   cd "$WORK"
   for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
 }
+
+# The pictures of setup_show as a full-screen show: writes the manifest $1
+# titled $2, with the lines $3 added to [defaults].
+three_item_manifest() {
+  cat >"$1" <<TOML
+title = "$2"
+[defaults]
+stretch = 1
+$3
+[[items]]
+file = "red.png"
+[[items]]
+file = "lime.png"
+[[items]]
+file = "blue.png"
+TOML
+}
+
+# Records every change of the colours at the points "X,Y" given after the
+# duration $1 (seconds) into $WORK/watch.log, as lines "MS R,G,B R,G,B ...";
+# runs in the background (WATCH_PID). WATCH_START is when it started, in ms.
+watch_pixels() {
+  local seconds=$1
+  shift
+  WATCH_START=$(date +%s%3N)
+  "$BUILD/tests/e2e/framebuffer_watch" "$FRAMEBUFFER" "$seconds" "$@" >"$WORK/watch.log" &
+  WATCH_PID=$!
+}
+
+# Milliseconds since watch_pixels started.
+watch_time() { echo $(($(date +%s%3N) - WATCH_START)); }
 
 # Waits for a visible window whose name matches $1; prints its id.
 wait_for_window() {
