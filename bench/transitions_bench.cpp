@@ -49,8 +49,11 @@ void BM_Transition(benchmark::State& state) {
   state.counters["ms_per_frame"] = milliseconds / state.iterations() / frames;
 }
 
+// Every effect that is drawn; the others change the picture at once.
 void Effects(benchmark::internal::Benchmark* benchmark) {
-  for (int effect = 1; effect <= 22; ++effect) benchmark->Args({effect, 256});
+  for (const CatalogueRow& row : Catalogue()) {
+    if (row.family) benchmark->Args({row.effect, 256});
+  }
 }
 BENCHMARK(BM_Transition)->Apply(Effects)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -19,9 +19,7 @@ class TransitionTarget {
   // Copies `source` rectangle `from` of `bitmap` onto `to`, stretching when
   // the two differ in size.
   virtual void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) = 0;
-  // Targets that want to know where frames end say so; they are then told
-  // after each frame.
-  virtual bool wantsFrameEnds() const { return false; }
+  // Told after the copies of each frame, and after a picture shown at once.
   virtual void frameEnded() {}
 };
 

@@ -1,7 +1,9 @@
-// The 120 effects: their names in list order, the random choice from a
-// selection, and the step count from the speed.
+// The 120 effects, one row each: the name in list order, the family that
+// draws it and its kind within the family. Dispatch, names, the builder's
+// checks, the tests and the benchmarks all read this one table.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,33 @@
 
 namespace lumagrove {
 
+class TTransThread;
+
 // A transition never runs with fewer steps than this.
 inline constexpr int kMinimumSteps = 4;
+
+// A family of effects: the operation that draws kind `kind` on the worker,
+// and how many frames it draws for a W x H picture and n steps when nothing
+// stops it (the final repaint not counted); null where the number follows
+// only from the drawing itself.
+struct EffectFamily {
+  std::string_view name;
+  void (*run)(TTransThread& worker, int kind);
+  int (*frames)(int kind, int width, int height, int n);
+};
+
+struct CatalogueRow {
+  int effect;                   // 1..120
+  std::string_view name;        // as the effect list shows it
+  const EffectFamily* family;   // null: an effect still to be built, which changes the picture at once
+  int kind;                     // within the family
+};
+
+// Every row, effect 1 first.
+std::span<const CatalogueRow> Catalogue();
+// The row of effect 1..120; throws std::out_of_range for any other number.
+const CatalogueRow& CatalogueRowOf(int effect);
+inline bool IsEffectNumber(int effect) { return effect >= 1 && effect <= kEffectCount; }
 
 // The name of effect 1..120; empty for any other number.
 std::string_view EffectName(int effect);

@@ -1,15 +1,8 @@
 #include "transitions/offscreen_target.h"
 
-#include <QPainter>
+#include "platform/stretch_copy.h"
 
 namespace lumagrove {
-
-void StretchCopy(QImage& target, const QImage& bitmap, const QRect& from, const QRect& to) {
-  if (from.isEmpty() || to.isEmpty()) return;
-  QPainter painter(&target);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(to, bitmap, from);
-}
 
 void OffscreenTarget::copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) {
   StretchCopy(image_, bitmap, from, to);

@@ -24,7 +24,6 @@ class OffscreenTarget final : public TransitionTarget {
   QSize targetSize() const override { return image_.size(); }
   QImage snapshot() const override { return image_; }
   void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) override;
-  bool wantsFrameEnds() const override { return static_cast<bool>(frameObserver_); }
   void frameEnded() override;
 
   // Called at the end of every frame with the copies that frame made.
@@ -38,9 +37,5 @@ class OffscreenTarget final : public TransitionTarget {
   std::vector<RecordedCopy> copies_;
   std::function<void(const QImage&, const std::vector<RecordedCopy>&)> frameObserver_;
 };
-
-// The copy every target makes: `from` of `bitmap` onto `to` of `target`,
-// stretched (nearest pixel) when the sizes differ.
-void StretchCopy(QImage& target, const QImage& bitmap, const QRect& from, const QRect& to);
 
 }  // namespace lumagrove

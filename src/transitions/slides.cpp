@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "transitions/families.h"
+#include "transitions/oriented.h"
 #include "transitions/trans.h"
 
 namespace lumagrove {
@@ -10,6 +13,139 @@ namespace {
 
 int Round(double value) { return RoundHalfEven(value); }
 int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
+
+// The quantities every kind is built from.
+class SlideBuild {
+ public:
+  SlideBuild(int width, int height, int steps)
+      : W(width), H(height), n(steps), a(W / 2), b(H / 2), dx(double(W) / n), dy(double(H) / n), stagger(n / 4) {}
+
+  const int W, H, n, a, b;
+  const double dx, dy;  // W/n and H/n
+  const int stagger;    // n div 4: the extra steps of each later strip
+  SlideLayout layout;
+
+  void add(const SlideSpec& slide) { layout.slides.push_back(slide); }
+
+  // The whole picture sliding in from the side (ux, uy): -1 left or up, 1
+  // right or bottom, 0 neither.
+  void whole(int ux, int uy) {
+    add({.region = {0, 0, W, H}, .x0 = ux * W, .y0 = uy * H, .dx = -ux * dx, .dy = -uy * dy, .count = n});
+  }
+
+  // `count` strips across the picture, sliding in along their length,
+  // alternately from the near side (odd j) and the far side (even j).
+  void jaws(Axis axis, int count) {
+    Oriented o{axis, W, H};
+    for (int j = 1; j <= count; ++j) {
+      int from = j % 2 ? -1 : 1;
+      alongStrip(o, strip(o, j, count, 0, o.V()), from * o.V(), -from * double(o.V()) / n, n);
+    }
+  }
+
+  // Ten strips all from the near side, each starting a quarter picture
+  // further out and running n div 4 steps longer.
+  void falling(Axis axis) {
+    Oriented o{axis, W, H};
+    for (int j = 1; j <= 10; ++j) {
+      alongStrip(o, strip(o, j, 10, 0, o.V()), Round(0.75 * o.V() * (j - 1) - o.V() * j), double(o.V()) / n,
+                 n + (j - 1) * stagger);
+    }
+  }
+
+  // Ten strips split in two: the near parts come from the near side, the far
+  // parts (beginning `overlap` pixels before the split) from the far side,
+  // both staggered as in `falling`.
+  void splitStrips(Axis axis, int overlap) {
+    Oriented o{axis, W, H};
+    const int U = o.U(), V = o.V();
+    for (int j = 1; j <= 10; ++j) {
+      alongStrip(o, strip(o, j, 10, 0, Round(V - V * (j - 1) * 0.1)), Round(0.75 * V * (j - 1) - V * j),
+                 double(V) / n, n + (j - 1) * stagger);
+    }
+    for (int k = 1; k <= 10; ++k) {
+      Rect region = o.rect((10 - k) * U / 10, Round(V * k * 0.1) - overlap, (11 - k) * U / 10, V);
+      alongStrip(o, region, Round(V * k - 0.75 * V * (k - 1)), -double(V) / n, n + (k - 1) * stagger);
+    }
+  }
+
+  // Ten columns, each sliding sideways by its own width: from the left
+  // (direction 1) or from the right (-1).
+  void blinds(int direction) {
+    Oriented o{Axis::Columns, W, H};
+    for (int j = 1; j <= 10; ++j) {
+      add({.region = strip(o, j, 10, 0, H), .x0 = -direction * Ceil(W / 10.0), .dx = direction * (W / 10.0 / n),
+           .count = n});
+    }
+  }
+
+ private:
+  // Strip j of `count` across the picture, from v0 to v1 along it.
+  static Rect strip(const Oriented& o, int j, int count, int v0, int v1) {
+    return o.rect((j - 1) * o.U() / count, v0, j * o.U() / count, v1);
+  }
+  // A slide moving along the strip's length.
+  void alongStrip(const Oriented& o, const Rect& region, int start, double step, int count) {
+    add({.region = region, .x0 = o.x(0, start), .y0 = o.y(0, start), .dx = o.x(0.0, step), .dy = o.y(0.0, step),
+         .count = count});
+  }
+};
+
+struct SlideKindRow {
+  int kind;
+  void (*build)(SlideBuild& s);
+};
+
+// One row per kind, as the effects are listed.
+const SlideKindRow kSlideKinds[] = {
+    {1, [](SlideBuild& s) { s.whole(-1, -1); }},  // Slide From Up Left
+    {2, [](SlideBuild& s) { s.whole(1, -1); }},   // Slide From Up Right
+    {3, [](SlideBuild& s) { s.whole(1, 1); }},    // Slide From Bottom Right
+    {4, [](SlideBuild& s) { s.whole(-1, 1); }},   // Slide From Bottom Left
+    {5, [](SlideBuild& s) { s.whole(-1, 0); }},   // Slide From Left
+    {6, [](SlideBuild& s) { s.whole(1, 0); }},    // Slide From Right
+    {7, [](SlideBuild& s) { s.whole(0, 1); }},    // Slide From Bottom
+    {8, [](SlideBuild& s) { s.whole(0, -1); }},   // Slide From Up
+    {9,  // Door Close: the halves come in from the sides
+     [](SlideBuild& s) {
+       s.add({.region = {0, 0, s.a, s.H}, .x0 = -s.a, .dx = s.dx / 2, .count = s.n});
+       s.add({.region = {s.a, 0, s.W, s.H}, .x0 = s.a, .dx = -s.dx / 2, .count = s.n});
+     }},
+    {10,  // Door Open: the old halves move apart, two folds fill the gap from the centre
+     [](SlideBuild& s) {
+       s.add({.region = {0, 0, s.a, s.H}, .x0 = Round(s.dx / 2), .dx = -s.dx / 2, .count = s.n, .old = true});
+       s.add({.region = {s.a, 0, s.W, s.H}, .x0 = Round(-s.dx / 2), .dx = s.dx / 2, .count = s.n, .old = true});
+       int c = Ceil(s.dx / 2);
+       s.layout.folds.push_back({.x0 = s.a - 1, .sw = c, .sh = s.H, .dx = s.dx / 2, .count = s.n});
+       s.layout.folds.push_back({.x0 = s.a + 1, .sw = -c, .sh = s.H, .dx = -s.dx / 2, .count = s.n + 1});
+     }},
+    {11,  // Close From Corners: each quadrant from its own outer corner
+     [](SlideBuild& s) {
+       const double hx = s.dx / 2, hy = s.dy / 2;
+       s.add({.region = {0, 0, s.a, s.b}, .x0 = -(s.W / 2), .y0 = -(s.H / 2), .dx = hx, .dy = hy, .count = s.n});
+       s.add({.region = {s.a, 0, s.W, s.b}, .x0 = s.a, .y0 = -(s.H / 2), .dx = -hx, .dy = hy, .count = s.n});
+       s.add({.region = {0, s.b, s.a, s.H}, .x0 = -(s.W / 2), .y0 = s.b, .dx = hx, .dy = -hy, .count = s.n});
+       s.add({.region = {s.a, s.b, s.W, s.H}, .x0 = s.a, .y0 = s.b, .dx = -hx, .dy = -hy, .count = s.n});
+     }},
+    {12,  // Iris Close: the quadrants turn in from the left, above, below and the right
+     [](SlideBuild& s) {
+       const double hx = s.dx / 2, hy = s.dy / 2;
+       s.add({.region = {0, 0, s.a, s.b}, .x0 = -(s.W / 2), .dx = hx, .count = s.n});
+       s.add({.region = {s.a, 0, s.W, s.b}, .y0 = -(s.H / 2), .dy = hy, .count = s.n});
+       s.add({.region = {0, s.b, s.a, s.H}, .y0 = s.b, .dy = -hy, .count = s.n});
+       s.add({.region = {s.a, s.b, s.W, s.H}, .x0 = s.a, .dx = -hx, .count = s.n});
+     }},
+    {13, [](SlideBuild& s) { s.jaws(Axis::Columns, 10); }},        // Sliding Jaws Vertical
+    {14, [](SlideBuild& s) { s.falling(Axis::Columns); }},         // Falling Columns
+    {15, [](SlideBuild& s) { s.jaws(Axis::Rows, 10); }},           // Sliding Jaws Horizontal
+    {16, [](SlideBuild& s) { s.falling(Axis::Rows); }},            // Sliding Columns
+    {17, [](SlideBuild& s) { s.jaws(Axis::Columns, 2); }},         // Vertical Two Part Slide
+    {18, [](SlideBuild& s) { s.jaws(Axis::Rows, 2); }},            // Horizontal Two Part Slide
+    {19, [](SlideBuild& s) { s.splitStrips(Axis::Rows, 0); }},     // Sliding Columns From Sides
+    {20, [](SlideBuild& s) { s.splitStrips(Axis::Columns, 1); }},  // Sliding Columns From Up & Bottom
+    {21, [](SlideBuild& s) { s.blinds(1); }},                      // Blinds Slide Right
+    {22, [](SlideBuild& s) { s.blinds(-1); }},                     // Blinds Slide Left
+};
 
 // One axis of a slide: destination and source spans, and whether any of it shows.
 struct Span {
@@ -32,14 +168,24 @@ Rect spanned(int x0, int x1, int y0, int y1) {
 
 bool isEmptyRect(const Rect& r) { return r == Rect{}; }
 
+int slideFrames(int kind, int, int, int n) {
+  if (kind == 14 || kind == 16 || kind == 19 || kind == 20) return n + 9 * (n / 4);
+  return kind == 10 ? n + 1 : n;
+}
+
 }  // namespace
 
-void TSlide::Init(int x0, int y0, int count, double dx, double dy, int left, int top, int right, int bottom,
-                  const QImage* bitmap) {
-  FX = x0, FY = y0, FCount = count, FDX = dx, FDY = dy;
-  FLeft = left, FTop = top, FRight = right, FBottom = bottom;
+const EffectFamily kSlides{"slides", SlideEffect, slideFrames};
+
+void TSlide::Init(const SlideSpec& spec, const QImage* bitmap) {
+  FX = spec.x0, FY = spec.y0, FCount = spec.count, FDX = spec.dx, FDY = spec.dy;
   FBitmap = bitmap;
   FBmpWidth = bitmap->width(), FBmpHeight = bitmap->height();
+  // A region reaching past the picture (kind 20's lower parts begin a pixel
+  // above their split, which is row -1 on a picture under 6 pixels high)
+  // shows nothing there: it is cut to the picture.
+  FLeft = std::max(0, spec.region.left), FTop = std::max(0, spec.region.top);
+  FRight = std::min(FBmpWidth, spec.region.right), FBottom = std::min(FBmpHeight, spec.region.bottom);
 }
 
 bool TSlide::Step() {
@@ -57,141 +203,21 @@ bool TSlide::Step() {
   return FCount > 0;
 }
 
-void TFold::Init(int x0, int y0, int sw, int sh, int count, double dx, double dy, const QImage* bitmap) {
-  FX = x0, FY = y0, FSW = sw, FSH = sh, FCount = count, FDX = dx, FDY = dy;
-  FBitmap = bitmap;
-  FBmpWidth = bitmap->width(), FBmpHeight = bitmap->height();
+SlideLayout SlideKind(int kind, int width, int height, int n) {
+  if (kind < 1 || kind > static_cast<int>(std::size(kSlideKinds))) throw std::out_of_range("no slide kind");
+  const SlideKindRow& row = kSlideKinds[kind - 1];
+  SlideBuild build(width, height, n);
+  row.build(build);
+  return std::move(build.layout);
 }
 
-bool TFold::Step() {
-  if (FCount <= 0) return false;
-  --FCount;
-  bool more = FCount > 0;
-  Rect r{std::max(0, Round(std::min(FX, FX + FSW))), std::max(0, Round(std::min(FY, FY + FSH))),
-         std::min(FBmpWidth, Round(std::max(FX, FX + FSW))), std::min(FBmpHeight, Round(std::max(FY, FY + FSH)))};
-  auto within = [](double v, int size) { return v >= 0 && v <= size; };
-  bool visible = (within(FX, FBmpWidth) || within(FX + FSW, FBmpWidth)) &&
-                 (within(FY, FBmpHeight) || within(FY + FSH, FBmpHeight));
-  FSrcRect = FDstRect = visible ? r : Rect{};
-  FX += FDX;
-  FY += FDY;
-  return more;
-}
-
-SlideSet MakeSlides(int kind, int W, int H, int n, const QImage* newBitmap, const QImage* oldBitmap) {
+SlideSet MakeSlides(int kind, int width, int height, int n, const QImage* newBitmap, const QImage* oldBitmap) {
+  SlideLayout layout = SlideKind(kind, width, height, n);
   SlideSet set;
-  const double dx = static_cast<double>(W) / n, dy = static_cast<double>(H) / n;
-  const int a = W / 2, b = H / 2;
-  const int stagger = n / 4;
-  auto slide = [&](int left, int top, int right, int bottom, int x0, int y0, double sx, double sy, int count,
-                   const QImage* bitmap) {
-    TSlide s;
-    s.Init(x0, y0, count, sx, sy, left, top, right, bottom, bitmap);
-    set.slides.push_back(s);
-  };
-  auto whole = [&](int x0, int y0, double sx, double sy) { slide(0, 0, W, H, x0, y0, sx, sy, n, newBitmap); };
-  auto column = [&](int j) { return std::pair{(j - 1) * W / 10, j * W / 10}; };
-  auto row = [&](int j) { return std::pair{(j - 1) * H / 10, j * H / 10}; };
-  switch (kind) {
-    case 1: whole(-W, -H, dx, dy); break;
-    case 2: whole(W, -H, -dx, dy); break;
-    case 3: whole(W, H, -dx, -dy); break;
-    case 4: whole(-W, H, dx, -dy); break;
-    case 5: whole(-W, 0, dx, 0); break;
-    case 6: whole(W, 0, -dx, 0); break;
-    case 7: whole(0, H, 0, -dy); break;
-    case 8: whole(0, -H, 0, dy); break;
-    case 9:
-      slide(0, 0, a, H, -a, 0, dx / 2, 0, n, newBitmap);
-      slide(a, 0, W, H, a, 0, -dx / 2, 0, n, newBitmap);
-      break;
-    case 10: {
-      slide(0, 0, a, H, Round(dx / 2), 0, -dx / 2, 0, n, oldBitmap);
-      slide(a, 0, W, H, Round(-dx / 2), 0, dx / 2, 0, n, oldBitmap);
-      int c = Ceil(dx / 2);
-      TFold first, second;
-      first.Init(a - 1, 0, c, H, n, dx / 2, 0, newBitmap);
-      second.Init(a + 1, 0, -c, H, n + 1, -dx / 2, 0, newBitmap);
-      set.folds = {first, second};
-      break;
-    }
-    case 11:
-      slide(0, 0, a, b, -(W / 2), -(H / 2), dx / 2, dy / 2, n, newBitmap);
-      slide(a, 0, W, b, a, -(H / 2), -dx / 2, dy / 2, n, newBitmap);
-      slide(0, b, a, H, -(W / 2), b, dx / 2, -dy / 2, n, newBitmap);
-      slide(a, b, W, H, a, b, -dx / 2, -dy / 2, n, newBitmap);
-      break;
-    case 12:
-      slide(0, 0, a, b, -(W / 2), 0, dx / 2, 0, n, newBitmap);
-      slide(a, 0, W, b, 0, -(H / 2), 0, dy / 2, n, newBitmap);
-      slide(0, b, a, H, 0, b, 0, -dy / 2, n, newBitmap);
-      slide(a, b, W, H, a, 0, -dx / 2, 0, n, newBitmap);
-      break;
-    case 13:
-      for (int j = 1; j <= 10; ++j) {
-        auto [l, r] = column(j);
-        j % 2 ? slide(l, 0, r, H, 0, -H, 0, dy, n, newBitmap) : slide(l, 0, r, H, 0, H, 0, -dy, n, newBitmap);
-      }
-      break;
-    case 14:
-      for (int j = 1; j <= 10; ++j) {
-        auto [l, r] = column(j);
-        slide(l, 0, r, H, 0, Round(0.75 * H * (j - 1) - H * j), 0, dy, n + (j - 1) * stagger, newBitmap);
-      }
-      break;
-    case 15:
-      for (int j = 1; j <= 10; ++j) {
-        auto [t, bt] = row(j);
-        j % 2 ? slide(0, t, W, bt, -W, 0, dx, 0, n, newBitmap) : slide(0, t, W, bt, W, 0, -dx, 0, n, newBitmap);
-      }
-      break;
-    case 16:
-      for (int j = 1; j <= 10; ++j) {
-        auto [t, bt] = row(j);
-        slide(0, t, W, bt, Round(0.75 * W * (j - 1) - W * j), 0, dx, 0, n + (j - 1) * stagger, newBitmap);
-      }
-      break;
-    case 17:
-      slide(0, 0, a, H, 0, -H, 0, dy, n, newBitmap);
-      slide(a, 0, W, H, 0, H, 0, -dy, n, newBitmap);
-      break;
-    case 18:
-      slide(0, 0, W, b, -W, 0, dx, 0, n, newBitmap);
-      slide(0, b, W, H, W, 0, -dx, 0, n, newBitmap);
-      break;
-    case 19:
-      for (int j = 1; j <= 10; ++j) {
-        auto [t, bt] = row(j);
-        slide(0, t, Round(W - W * (j - 1) * 0.1), bt, Round(0.75 * W * (j - 1) - W * j), 0, dx, 0,
-              n + (j - 1) * stagger, newBitmap);
-      }
-      for (int k = 1; k <= 10; ++k) {
-        slide(Round(W * k * 0.1), (10 - k) * H / 10, W, (11 - k) * H / 10, Round(W * k - 0.75 * W * (k - 1)), 0,
-              -dx, 0, n + (k - 1) * stagger, newBitmap);
-      }
-      break;
-    case 20:
-      for (int j = 1; j <= 10; ++j) {
-        auto [l, r] = column(j);
-        slide(l, 0, r, Round(H - H * (j - 1) * 0.1), 0, Round(0.75 * H * (j - 1) - H * j), 0, dy,
-              n + (j - 1) * stagger, newBitmap);
-      }
-      for (int k = 1; k <= 10; ++k) {
-        slide((10 - k) * W / 10, Round(H * k * 0.1) - 1, (11 - k) * W / 10, H, 0, Round(H * k - 0.75 * H * (k - 1)),
-              0, -dy, n + (k - 1) * stagger, newBitmap);
-      }
-      break;
-    case 21:
-    case 22:
-      for (int j = 1; j <= 10; ++j) {
-        auto [l, r] = column(j);
-        int start = Ceil(W / 10.0);
-        double step = W / 10.0 / n;
-        kind == 21 ? slide(l, 0, r, H, -start, 0, step, 0, n, newBitmap) : slide(l, 0, r, H, start, 0, -step, 0, n, newBitmap);
-      }
-      break;
-    default: break;
+  for (const auto& spec : layout.slides) {
+    set.slides.emplace_back().Init(spec, spec.old ? oldBitmap : newBitmap);
   }
+  set.folds = MakeFoldsFrom(layout.folds, newBitmap);
   return set;
 }
 

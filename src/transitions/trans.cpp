@@ -12,7 +12,6 @@
 
 #include "package/random.h"
 #include "transitions/catalogue.h"
-#include "transitions/slides.h"
 
 // Work handed to the main thread goes through Qt's event queue, which the
 // thread sanitizer cannot see into; these tell it where the hand-over is.
@@ -98,10 +97,11 @@ void postToMainThread(std::function<void()> work, bool wait) {
 
 QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
-// The family that draws effect `effect`; the families beyond the slides are
-// not there yet and draw nothing (the final repaint shows the new picture).
+// The family that draws the worker's effect; effects still to be built draw
+// nothing (the final repaint shows the new picture).
 void runFamily(TTransThread& worker) {
-  if (worker.FEffect >= 1 && worker.FEffect <= 22) SlideEffect(worker, worker.FEffect);
+  const CatalogueRow& row = CatalogueRowOf(worker.FEffect);
+  if (row.family && row.family->run) row.family->run(worker, row.kind);
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ void TTransThread::Execute() {
     if (!TransNoRepaint) {
       FSrcRect = FDstRect = Rect{0, 0, FWidth, FHeight};
       CopyNew();
-      if (FCanvas.wantsFrameEnds()) onMainThread([this] { FCanvas.frameEnded(); });
+      endFrame();
     }
   } catch (...) {
     // The transition just ends; the clean-up below still runs.
@@ -180,24 +180,40 @@ void TTransThread::Execute() {
   *cleared = true;
 }
 
-void TTransThread::onMainThread(const std::function<void()>& work) { postToMainThread(work, true); }
+const QImage& TTransThread::bitmapOf(CopySource source) const {
+  return source == CopySource::New ? FNewBitmap : source == CopySource::Old ? FOldBitmap : FScratchBitmap;
+}
 
-void TTransThread::copy(CopySource source) {
-  const QImage& bitmap = source == CopySource::New ? FNewBitmap : source == CopySource::Old ? FOldBitmap : FScratchBitmap;
-  QRect from = toQRect(FSrcRect), to = toQRect(FDstRect);
-  onMainThread([&] { FCanvas.copyRect(bitmap, from, to, source); });
+void TTransThread::queue(CopySource source) { pending_.push_back({source, toQRect(FSrcRect), toQRect(FDstRect)}); }
+
+void TTransThread::beginFrame() { TransFrameStart = TickCount(); }
+
+void TTransThread::endFrame() {
+  postToMainThread(
+      [this] {
+        for (const auto& copy : pending_) FCanvas.copyRect(bitmapOf(copy.source), copy.from, copy.to, copy.source);
+        FCanvas.frameEnded();
+      },
+      true);
+  pending_.clear();  // keeps its room: no allocation in later frames
+}
+
+bool TTransThread::stopRequested() { return TransAbort || TransSkip; }
+
+void TTransThread::waitFrameTime() {
+  auto elapsed = [] { return std::abs(static_cast<int32_t>(TickCount() - TransFrameStart.load())); };
+  while (elapsed() < FFrameTime && !stopRequested()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(FFrameTime, 1)));
+  }
 }
 
 void TTransThread::runFrames(const std::function<bool()>& frame) {
   for (;;) {
-    TransFrameStart = TickCount();
+    beginFrame();
     bool more = frame();
-    if (FCanvas.wantsFrameEnds()) onMainThread([this] { FCanvas.frameEnded(); });
-    if (!more || TransAbort || TransSkip) return;
-    auto elapsed = [] { return std::abs(static_cast<int32_t>(TickCount() - TransFrameStart.load())); };
-    while (elapsed() < FFrameTime && !TransAbort && !TransSkip) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(FFrameTime, 1)));
-    }
+    endFrame();
+    if (!more || stopRequested()) return;
+    waitFrameTime();
   }
 }
 
@@ -211,7 +227,8 @@ bool DoTransition(TransitionTarget& canvas, const QImage& picture, int effect, i
   TransSteps = std::max(steps, kMinimumSteps);
   auto showAtOnce = [&] {
     QRect whole(QPoint(0, 0), picture.size());
-    canvas.copyRect(picture, whole, whole, CopySource::New);
+    canvas.copyRect(picture.convertToFormat(QImage::Format_ARGB32), whole, whole, CopySource::New);
+    canvas.frameEnded();
     TransBusy = false;
     return false;
   };

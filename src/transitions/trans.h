@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/transition_target.h"
 #include "slideshow/drawing.h"
@@ -57,15 +58,24 @@ class TTransThread {
 
   void start();
 
-  // Synchronised copies of FSrcRect of a working bitmap onto FDstRect of the
-  // target, executed on the main thread.
-  void CopyNew() { copy(CopySource::New); }
-  void CopyOld() { copy(CopySource::Old); }
-  void CopyScratch() { copy(CopySource::Scratch); }
+  // Copies of FSrcRect of a working bitmap onto FDstRect of the target. The
+  // copies of a frame reach the target together, in order, on the main
+  // thread, when the frame ends (endFrame); an empty rectangle is a copy too.
+  void CopyNew() { queue(CopySource::New); }
+  void CopyOld() { queue(CopySource::Old); }
+  void CopyScratch() { queue(CopySource::Scratch); }
 
-  // Runs `frame` (true while frames are left) paced by FFrameTime, until it
-  // has no more frames or a stop is requested.
+  // The frame loop every family shares: `frame` draws one frame and says
+  // whether another follows; the loop also ends on a stop request. Frames
+  // last at least FFrameTime.
   void runFrames(const std::function<bool()>& frame);
+  // Its parts, for families whose loop differs: the frame's start, its end
+  // (the copies go to the target and the worker waits for them), the wait
+  // for the frame time, and whether a stop was requested.
+  void beginFrame();
+  void endFrame();
+  void waitFrameTime();
+  static bool stopRequested();
 
   int FEffect;
   QImage FNewBitmap;
@@ -79,10 +89,16 @@ class TTransThread {
   Rect FDstRect;
 
  private:
-  void Execute();
-  void copy(CopySource source);
-  void onMainThread(const std::function<void()>& work);
+  struct PendingCopy {
+    CopySource source;
+    QRect from, to;
+  };
 
+  void Execute();
+  void queue(CopySource source);
+  const QImage& bitmapOf(CopySource source) const;
+
+  std::vector<PendingCopy> pending_;
   std::function<void()> onFinished_;
 };
 

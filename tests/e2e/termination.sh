@@ -40,7 +40,14 @@ xdotool key x
 for _ in $(seq 50); do [ -s browser.pid ] && break; sleep 0.1; done
 [ -s browser.pid ] || fail "the exit link was not opened"
 kill -0 "$pid" 2>/dev/null || fail "the show did not wait for the browser"
+# The stand-in browser must not outlive the test.
+trap 'kill "$(cat "$WORK/browser.pid" 2>/dev/null)" 2>/dev/null; cleanup' EXIT
 kill -TERM "$pid"
+for _ in $(seq 80); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  grep -E '^(State|SigPnd|ShdPnd|SigBlk|SigCgt)' "/proc/$pid/status" >&2 || true
+  cat "/proc/$pid/wchan" >&2 2>/dev/null || true
+fi
 wait_for_exit "$pid" 9
 [ "$EXIT_STATUS" = 1 ] || fail "a blocked close ended with status $EXIT_STATUS"
 kill "$(cat browser.pid)" 2>/dev/null || true

@@ -9,127 +9,18 @@
 #include <system_error>
 #include <thread>
 
+#include "effect_runs.h"
 #include "transitions/catalogue.h"
 #include "transitions/offscreen_target.h"
-#include "transitions/slides.h"
 #include "transitions/trans.h"
 
 namespace lumagrove {
 namespace {
 
-// Two clearly different pictures: the old one dark and striped, the new one
-// a light gradient, so that any pixel left from the old shows.
-QImage oldPicture(QSize size) {
-  QImage image(size, QImage::Format_ARGB32);
-  for (int y = 0; y < size.height(); ++y) {
-    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, (x / 3) % 2 ? qRgb(10, 10, 40) : qRgb(40, 10, 10));
-  }
-  return image;
-}
-
-QImage newPicture(QSize size) {
-  QImage image(size, QImage::Format_ARGB32);
-  for (int y = 0; y < size.height(); ++y) {
-    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, qRgb(200 + x % 50, 150 + y % 100, 255));
-  }
-  return image;
-}
-
-struct EffectRun {
-  int frames = 0;  // frame ends seen, the final repaint's included
-  std::vector<std::vector<RecordedCopy>> copies;
-  QImage last;
-};
-
-// Runs `effect` to its end on an offscreen target, frame time 0.
-EffectRun runEffect(int effect, QSize size, int steps) {
-  OffscreenTarget target(oldPicture(size));
-  EffectRun run;
-  target.observeFrames([&](const QImage& image, const std::vector<RecordedCopy>& copies) {
-    ++run.frames;
-    run.copies.push_back(copies);
-    run.last = image;
-  });
-  DoTransition(target, newPicture(size), effect, 0, steps, true);
-  EXPECT_FALSE(TransBusy);
-  EXPECT_EQ(TransThread.load(), nullptr);
-  run.last = target.image();
-  return run;
-}
-
-int expectedFrames(int kind, int n) {
-  if (kind == 14 || kind == 16 || kind == 19 || kind == 20) return n + 9 * (n / 4);
-  if (kind == 10) return n + 1;
-  return n;
-}
-
-TEST(SlideEffectsTest, EveryKindEndsOnTheNewPictureAfterItsFrames) {
-  for (QSize size : {QSize(1024, 768), QSize(1025, 601), QSize(7, 5)}) {
-    for (int n : {4, 32, 256}) {
-      // Under the thread sanitizer the large pictures run with few steps only.
-      if (size.width() > 1000 && n > 4 && qEnvironmentVariableIsSet("LUMAGROVE_QUICK")) continue;
-      for (int kind = 1; kind <= 22; ++kind) {
-        SCOPED_TRACE(::testing::Message() << "effect " << kind << " on " << size.width() << "x" << size.height()
-                                          << ", n = " << n);
-        EffectRun run = runEffect(kind, size, n);
-        EXPECT_EQ(run.frames, expectedFrames(kind, n) + 1);  // and the final repaint
-        EXPECT_EQ(run.last, newPicture(size));
-      }
-    }
-  }
-}
-
-TEST(SlideEffectsTest, SlideFromLeftWithFourStepsOn1024) {
-  EffectRun run = runEffect(5, {1024, 768}, 4);
-  ASSERT_EQ(run.copies.size(), 5u);
-  const int offsets[] = {-768, -512, -256, 0};
-  for (int frame = 0; frame < 4; ++frame) {
-    ASSERT_EQ(run.copies[frame].size(), 1u);
-    const RecordedCopy& copy = run.copies[frame][0];
-    EXPECT_EQ(copy.to.left() - copy.from.left(), offsets[frame]) << "frame " << frame;  // target x = bitmap x + offset
-    EXPECT_EQ(copy.to.left(), 0);
-    EXPECT_EQ(copy.to.width(), 1024 + offsets[frame]);
-  }
-}
-
-TEST(SlideEffectsTest, GeometryOfOddSizesAndStaggeredStrips) {
-  QImage bitmap(1025, 601, QImage::Format_ARGB32);
-  SlideSet door = MakeSlides(9, 1025, 601, 32, &bitmap, &bitmap);
-  ASSERT_EQ(door.slides.size(), 2u);
-  EXPECT_EQ(door.slides[0].FX, -512);
-  EXPECT_EQ(door.slides[0].FRight, 512);
-  EXPECT_EQ(door.slides[1].FX, 512);
-  EXPECT_EQ(door.slides[1].FLeft, 512);
-
-  SlideSet jaws = MakeSlides(13, 1025, 601, 32, &bitmap, &bitmap);
-  ASSERT_EQ(jaws.slides.size(), 10u);
-  EXPECT_EQ(jaws.slides[0].FLeft, 0);
-  EXPECT_EQ(jaws.slides[0].FRight, 102);
-  EXPECT_EQ(jaws.slides[1].FLeft, 102);
-  EXPECT_EQ(jaws.slides[1].FRight, 205);
-  EXPECT_EQ(jaws.slides[9].FRight, 1025);
-
-  SlideSet falling = MakeSlides(14, 1024, 768, 32, &bitmap, &bitmap);
-  for (auto& slide : falling.slides) slide.Step();
-  EXPECT_FALSE(falling.slides[0].FSrcRect == Rect{});  // the first column shows from the first frame
-  EXPECT_TRUE(falling.slides[9].FSrcRect == Rect{});   // the last is still above the screen
-  EXPECT_EQ(falling.slides[9].FCount, 32 + 9 * 8 - 1);
-}
-
-TEST(SlideEffectsTest, DoorOpenMovesTheOldHalvesAndEndsThroughTheFinalRepaint) {
-  EffectRun run = runEffect(10, {200, 100}, 8);
-  ASSERT_GE(run.copies.size(), 2u);
-  bool oldCopied = false;
-  for (const auto& copy : run.copies[0]) oldCopied = oldCopied || copy.source == CopySource::Old;
-  EXPECT_TRUE(oldCopied);
-  // The first frame shows the old halves unmoved.
-  for (const auto& copy : run.copies[0]) {
-    if (copy.source == CopySource::Old) {
-      EXPECT_EQ(copy.from, copy.to);
-    }
-  }
-  EXPECT_EQ(run.last, newPicture({200, 100}));
-}
+using testing::EffectRun;
+using testing::newPicture;
+using testing::oldPicture;
+using testing::runEffect;
 
 TEST(EngineTest, EffectZeroCopiesAtOnce) {
   OffscreenTarget target(oldPicture({50, 40}));
@@ -140,9 +31,17 @@ TEST(EngineTest, EffectZeroCopiesAtOnce) {
 }
 
 TEST(EngineTest, AnEffectOutsideTheCatalogueBecomesARandomOne) {
-  EffectRun run = runEffect(200, {64, 48}, 8);
-  EXPECT_GT(run.frames, 0);
-  EXPECT_EQ(run.last, newPicture({64, 48}));
+  std::set<int> drawn;
+  for (int i = 0; i < 40; ++i) {
+    EffectRun run = runEffect(200, {64, 48}, 8);
+    ASSERT_TRUE(IsEffectNumber(run.effect)) << run.effect;
+    drawn.insert(run.effect);
+    // It is that effect which ran: the same copies, frame by frame, as the
+    // effect asked for by its number.
+    EXPECT_EQ(testing::copiesOf(run), testing::copiesOf(runEffect(run.effect, {64, 48}, 8))) << "effect " << run.effect;
+    EXPECT_EQ(run.last, newPicture({64, 48}));
+  }
+  EXPECT_GT(drawn.size(), 10u);  // not always the same one
 }
 
 // Serves the main thread until `done` holds; false when it does not within 10 s.

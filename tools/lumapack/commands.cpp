@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "effect.h"
+#include "transitions/catalogue.h"
 #include "extract.h"
 #include "describe.h"
 #include "manifest.h"
@@ -102,7 +103,9 @@ int effect(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) throw UsageError("effect needs an effect number");
   EffectRequest request;
   request.effect = parseNumber(args[1], "the effect");
-  if (request.effect < 0 || request.effect > 120) throw UsageError("effects are numbered 0 to 120");
+  if (request.effect != 0 && !IsEffectNumber(request.effect)) {
+    throw UsageError("effects are numbered 0 to " + std::to_string(Catalogue().size()));
+  }
   for (std::size_t i = 2; i < args.size(); ++i) {
     auto next = [&]() -> const std::string& {
       if (i + 1 == args.size()) throw UsageError(args[i] + " needs a value");

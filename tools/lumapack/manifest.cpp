@@ -12,6 +12,7 @@
 #include "package/package_layout.h"
 #include "package/stored_file.h"
 #include "package/windows1252.h"
+#include "transitions/catalogue.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -131,7 +132,7 @@ class TableReader {
     return chosen;
   }
 
-  // A list of effect numbers 1..120, stored one byte per effect.
+  // A list of effect numbers of the catalogue, stored one byte per effect.
   std::string effects(std::string_view key, std::size_t maxCount, std::string otherwise = {}) {
     if (!has(key)) return otherwise;
     const toml::array* list = table_.get(key)->as_array();
@@ -140,7 +141,9 @@ class TableReader {
     std::string codes;
     for (const auto& entry : *list) {
       auto number = entry.is_integer() ? entry.value<int64_t>() : std::nullopt;
-      if (!number || *number < 1 || *number > 120) fail(entry.source(), key, "effect numbers run from 1 to 120");
+      if (!number || !IsEffectNumber(static_cast<int>(std::clamp<int64_t>(*number, -1, INT32_MAX)))) {
+        fail(entry.source(), key, "effect numbers run from 1 to " + std::to_string(Catalogue().size()));
+      }
       codes += static_cast<char>(*number);
     }
     return codes;

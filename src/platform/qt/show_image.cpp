@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/stretch_copy.h"
+
 namespace lumagrove {
 
 ShowImage::ShowImage(QWidget* parent) : QWidget(parent) {
@@ -24,14 +26,19 @@ QImage ShowImage::snapshot() const {
 }
 
 void ShowImage::copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource) {
-  if (screen_.isNull()) screen_ = snapshot();
-  if (from.isEmpty() || to.isEmpty()) return;
-  {
-    QPainter painter(&screen_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(to, bitmap, from);
+  if (screen_.isNull() || screen_.format() != QImage::Format_ARGB32) {
+    screen_ = snapshot().convertToFormat(QImage::Format_ARGB32);
   }
-  repaint(to);
+  if (from.isEmpty() || to.isEmpty()) return;
+  StretchCopy(screen_, bitmap, from, to);
+  changed_ |= to;
+}
+
+void ShowImage::frameEnded() {
+  // The frame's copies reach the screen together.
+  if (changed_.isEmpty()) return;
+  repaint(changed_);
+  changed_ = QRegion();
 }
 
 void ShowImage::paintEvent(QPaintEvent* event) {

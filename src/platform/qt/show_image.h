@@ -1,6 +1,7 @@
 // The show surface as a widget.
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/show_surface.h"
@@ -22,6 +23,7 @@ class ShowImage final : public QWidget, public ShowSurface {
   QSize targetSize() const override { return size(); }
   QImage snapshot() const override;
   void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) override;
+  void frameEnded() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,6 +31,7 @@ class ShowImage final : public QWidget, public ShowSurface {
  private:
   QImage bitmap_;
   QImage screen_;
+  QRegion changed_;  // copied since the last frame end, not yet repainted
 };
 
 }  // namespace lumagrove

@@ -1,0 +1,14 @@
+// The effect families, each drawn by the file of its name.
+#pragma once
+
+#include "transitions/catalogue.h"
+
+namespace lumagrove {
+
+extern const EffectFamily kSlides;        // 1..22, slides.cpp
+extern const EffectFamily kUnfolds;       // 23..64, unfolds.cpp
+extern const EffectFamily kLineDrops;     // 65..68, line_drops.cpp
+extern const EffectFamily kBoxes;         // 69 (kind 1, out) and 70 (kind 2, in), boxes.cpp
+extern const EffectFamily kSpiralSweeps;  // 101, 102, spirals.cpp
+
+}  // namespace lumagrove
