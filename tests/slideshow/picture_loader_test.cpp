@@ -192,6 +192,18 @@ TEST_F(PictureLoaderTest, AGifCoversWhatItsFramesCoverWithTheFirstFrameInItsPlac
   EXPECT_EQ(picture.image.pixel(11, 21), qRgb(255, 0, 0));
 }
 
+TEST_F(PictureLoaderTest, AGifWhoseLaterFrameIsCutShortStillShowsItsFirstFrame) {
+  auto path = dir_ / "cut.gif";
+  testing::writeGifFrames(path, {100, 80}, {{{20, 10, 4, 3}, 1}, {{30, 30, 20, 20}, 2}});
+  auto bytes = testing::readBytes(path);
+  bytes.resize(bytes.size() - 6);  // into the second frame's pixels
+  testing::writeBytes(path, bytes);
+  EXPECT_EQ(ReadGifLayout(path.string()).frames.size(), 2u);  // its descriptor came before the cut
+  LoadedPicture picture = LoadPicture(path.string(), ".gif");
+  EXPECT_EQ(picture.image.size(), QSize(30, 40));  // (20, 10) to (50, 50)
+  EXPECT_EQ(picture.image.pixel(0, 0), qRgb(0, 255, 0));
+}
+
 TEST_F(PictureLoaderTest, AGifWithNoFrameOnItsScreenFails) {
   testing::writeGifFrames(dir_ / "off.gif", {10, 10}, {{{20, 20, 2, 2}, 1}});
   EXPECT_THROW(LoadPicture((dir_ / "off.gif").string(), ".gif"), PictureError);
