@@ -116,27 +116,27 @@ TEST(EngineTest, AWorkerThatCannotStartShowsThePictureAndLeavesNothingBusy) {
 
 TEST(EngineTest, ATransitionRunsUntilItsCompletionHasRun) {
   // The worker clears TransBusy before the main thread has run its
-  // completion; whoever waits for the end must wait for that as well. Once
-  // the final repaint is served, the main thread stops serving and waits for
-  // the worker alone: its completion is then still queued.
-  int queuedSeen = 0;
-  for (int run = 0; run < 20; ++run) {
+  // completion; whoever waits for the end must wait for that as well. The
+  // main thread serves its events one pass at a time until the final
+  // repaint has reached the target, then waits for the worker alone: the
+  // completion the worker posts meanwhile waits for the next pass.
+  for (int run = 0; run < 5; ++run) {
     OffscreenTarget target(oldPicture({40, 30}));
     bool finalFrame = false;
     int frames = 0;
     target.observeFrames([&](const QImage&, const std::vector<RecordedCopy>&) { finalFrame = ++frames == 5; });
     int finished = 0;
     ASSERT_TRUE(DoTransition(target, newPicture({40, 30}), 5, 0, 4, false, [&] { ++finished; }));
-    ASSERT_TRUE(serveUntil([&] { return finalFrame; }));
+    QElapsedTimer clock;
+    clock.start();
+    while (!finalFrame && clock.elapsed() < 10000) QCoreApplication::processEvents();
+    ASSERT_TRUE(finalFrame);
     while (TransBusy) std::this_thread::yield();
-    if (finished == 0) {
-      ++queuedSeen;
-      EXPECT_TRUE(TransitionRunning()) << "run " << run;
-    }
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(TransitionRunning()) << "run " << run;
     ASSERT_TRUE(serveUntil([&] { return !TransitionRunning(); }));
     EXPECT_EQ(finished, 1) << "run " << run;
   }
-  EXPECT_GT(queuedSeen, 0) << "no run caught its completion still queued";
 }
 
 TEST(CatalogueTest, NamesStepCountsAndTheRandomChoice) {
