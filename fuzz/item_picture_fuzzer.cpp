@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "input_file.h"
-#include "package/random.h"
+#include "base/random.h"
 #include "slideshow/drawing.h"
 #include "slideshow/item_loader.h"
 #include "slideshow/picture_loader.h"

@@ -9,7 +9,7 @@
 #include "app/read_data.h"
 #include "app/ss_window.h"
 #include "app/termination_signals.h"
-#include "package/random.h"
+#include "base/random.h"
 #include "platform/cursor_display.h"
 #include "platform/display.h"
 #include "platform/memory.h"

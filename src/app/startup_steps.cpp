@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "package/random.h"
+#include "base/random.h"
 #include "package/windows1252.h"
 #include "settings/settings.h"
 #include "slideshow/colors.h"

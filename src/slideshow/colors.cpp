@@ -3,7 +3,7 @@
 #include <array>
 
 #include "package/package_format.h"
-#include "package/random.h"
+#include "base/random.h"
 
 namespace lumagrove {
 namespace {

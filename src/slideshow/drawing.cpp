@@ -194,16 +194,6 @@ inline QRgb blendOver(QRgb color, int a, QRgb under) {
 
 }  // namespace
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  int64_t product = int64_t{a} * b;
-  bool negative = (product < 0) != (c < 0);
-  int64_t magnitude = (std::llabs(product) * 2 + std::llabs(c)) / (2 * std::llabs(int64_t{c}));
-  return static_cast<int>(negative ? -magnitude : magnitude);
-}
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
 int32_t GradientBandColor(int32_t first, int32_t second, int i, int n) {
   int32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
@@ -326,10 +316,10 @@ void DrawTextBlock(QImage& target, const Caption& caption) {
   constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
   if (caption.shadow) {
     painter.setPen(Qt::black);
-    painter.drawText(t.toQRect().translated(1, 1), kFlags, text);
+    painter.drawText(toQRect(t).translated(1, 1), kFlags, text);
   }
   painter.setPen(color);
-  painter.drawText(t.toQRect(), kFlags, text);
+  painter.drawText(toQRect(t), kFlags, text);
 }
 
 void ApplyPictureFlags(QImage& bitmap, int flags) {
@@ -381,12 +371,12 @@ void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaq
     }
   }
   // Outside R the layer is transparent: only the part of R on the target matters.
-  QRect clip = r.toQRect().intersected(target.rect());
+  QRect clip = toQRect(r).intersected(target.rect());
   if (clip.isEmpty()) return;
   if (!mask || mask->isNull()) {
     QPainter painter(&target);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(r.toQRect(), picture);
+    painter.drawImage(toQRect(r), picture);
     return;
   }
   // The picture and the mask, each scaled into R on a layer of the clipped
@@ -401,7 +391,7 @@ void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaq
     QPainter painter(image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(-clip.left(), -clip.top());
-    painter.drawImage(r.toQRect(), *source);
+    painter.drawImage(toQRect(r), *source);
   }
   for (int y = 0; y < clip.height(); ++y) {
     const auto* source = reinterpret_cast<const QRgb*>(layer.constScanLine(y));

@@ -10,24 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/geometry.h"
+
 namespace lumagrove {
 
-// left, top, right, bottom; right and bottom exclusive.
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool empty() const { return left >= right || top >= bottom; }
-  QRect toQRect() const { return QRect(left, top, right - left, bottom - top); }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-// a * b / c exactly, rounded to the nearest integer, halves away from zero;
-// -1 when c is 0.
-int MulDiv(int a, int b, int c);
-
-// Rounds to the nearest integer, halves to even.
-int RoundHalfEven(double value);
+inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 // The colour of band i of N between two 0x00BBGGRR colours, as a 0x00BBGGRR value.
 int32_t GradientBandColor(int32_t first, int32_t second, int i, int n);

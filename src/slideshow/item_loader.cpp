@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "package/random.h"
+#include "base/random.h"
 #include "package/stored_file.h"
 #include "package/temp_folder.h"
 #include "package/windows1252.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "package/random.h"
+#include "base/random.h"
 
 namespace lumagrove {
 

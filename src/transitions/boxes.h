@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "slideshow/drawing.h"
+#include "base/geometry.h"
 
 namespace lumagrove {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "package/random.h"
+#include "base/random.h"
 #include "transitions/families.h"
 
 namespace lumagrove {

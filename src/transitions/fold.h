@@ -6,7 +6,7 @@
 #include <QImage>
 #include <vector>
 
-#include "slideshow/drawing.h"
+#include "base/geometry.h"
 
 namespace lumagrove {
 

@@ -4,7 +4,7 @@
 // motion.
 #pragma once
 
-#include "slideshow/drawing.h"
+#include "base/geometry.h"
 
 namespace lumagrove {
 

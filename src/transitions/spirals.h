@@ -3,7 +3,7 @@
 // outward from the centre or inward from the border.
 #pragma once
 
-#include "slideshow/drawing.h"
+#include "base/geometry.h"
 
 namespace lumagrove {
 

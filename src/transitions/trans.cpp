@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "package/random.h"
+#include "base/random.h"
 #include "transitions/catalogue.h"
 
 // Work handed to the main thread goes through Qt's event queue, which the

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/transition_target.h"
-#include "slideshow/drawing.h"
+#include "base/geometry.h"
 
 namespace lumagrove {
 

@@ -7,7 +7,7 @@
 #include "files.h"
 #include "package/byte_source.h"
 #include "package/package_reader.h"
-#include "package/random.h"
+#include "base/random.h"
 #include "package/temp_folder.h"
 #include "pictures.h"
 

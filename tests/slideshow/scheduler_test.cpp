@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "package/random.h"
+#include "base/random.h"
 
 namespace lumagrove {
 namespace {

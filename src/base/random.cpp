@@ -1,4 +1,4 @@
-#include "package/random.h"
+#include "base/random.h"
 
 #include <unistd.h>
 
