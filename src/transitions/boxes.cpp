@@ -42,7 +42,7 @@ int boxFrames(int kind, int W, int H, int n) {
 
 }  // namespace
 
-const EffectFamily kBoxes{"boxes", runBoxes, boxFrames};
+const EffectFamily kBoxes{"boxes", runBoxes, boxFrames, nullptr};
 
 std::vector<Rect> BoxOutFrames(int W, int H, int n) {
   const int a = W / 2, d = growth(W, n);

@@ -19,11 +19,15 @@ inline constexpr int kMinimumSteps = 4;
 // A family of effects: the operation that draws kind `kind` on the worker,
 // and how many frames it draws for a W x H picture and n steps when nothing
 // stops it (the final repaint not counted); null where the number follows
-// only from the drawing itself.
+// only from the drawing itself. `prepare`, where there is one, runs on the
+// caller's thread before the worker starts: what a family draws from the
+// program's random generator it draws there, the generator being the main
+// thread's.
 struct EffectFamily {
   std::string_view name;
   void (*run)(TTransThread& worker, int kind);
   int (*frames)(int kind, int width, int height, int n);
+  void (*prepare)(TTransThread& worker, int kind);
 };
 
 struct CatalogueRow {

@@ -45,7 +45,7 @@ int lineDropFrames(int, int, int, int n) { return n - 1; }
 
 }  // namespace
 
-const EffectFamily kLineDrops{"line drops", LineDropEffect, lineDropFrames};
+const EffectFamily kLineDrops{"line drops", LineDropEffect, lineDropFrames, nullptr};
 
 LineDrop::LineDrop(int kind, int width, int height, int n, const QImage* bitmap) : W_(width), H_(height) {
   const LineDropRow& row = rowOf(kind);

@@ -175,7 +175,7 @@ int slideFrames(int kind, int, int, int n) {
 
 }  // namespace
 
-const EffectFamily kSlides{"slides", SlideEffect, slideFrames};
+const EffectFamily kSlides{"slides", SlideEffect, slideFrames, nullptr};
 
 void TSlide::Init(const SlideSpec& spec, const QImage* bitmap) {
   FX = spec.x0, FY = spec.y0, FCount = spec.count, FDX = spec.dx, FDY = spec.dy;

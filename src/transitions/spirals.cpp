@@ -70,7 +70,7 @@ void runSpiral(TTransThread& worker, int kind) { SpiralSweepEffect(worker, kind)
 }  // namespace
 
 // The frame count follows from the path alone.
-const EffectFamily kSpiralSweeps{"spiral sweeps", runSpiral, nullptr};
+const EffectFamily kSpiralSweeps{"spiral sweeps", runSpiral, nullptr, nullptr};
 
 void SpiralSweepEffect(TTransThread& worker, int kind) {
   SpiralSweep spiral(kind, worker.FWidth, worker.FHeight, TransSteps);

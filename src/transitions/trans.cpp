@@ -127,6 +127,9 @@ TTransThread::TTransThread(int effect, TransitionTarget& canvas, int frameTime, 
   // An effect outside the catalogue becomes a random one. It is drawn here,
   // on the caller's thread, which owns the program's generator.
   if (FEffect < 0 || FEffect > kEffectCount) FEffect = 1 + Random(kEffectCount);
+  if (!IsEffectNumber(FEffect)) return;
+  const CatalogueRow& row = CatalogueRowOf(FEffect);
+  if (row.family && row.family->prepare) row.family->prepare(*this, row.kind);
 }
 
 WorkerLauncher& workerLauncher() {

@@ -87,6 +87,8 @@ class TTransThread {
   int FHeight;
   Rect FSrcRect;
   Rect FDstRect;
+  // The random shapes' list in its shuffled order, made on the caller's thread.
+  std::vector<int> FShapeOrder;
 
  private:
   struct PendingCopy {

@@ -289,7 +289,7 @@ int unfoldFrames(int kind, int width, int height, int n) { return rowOf(kind).fr
 
 }  // namespace
 
-const EffectFamily kUnfolds{"unfolds", UnfoldEffect, unfoldFrames};
+const EffectFamily kUnfolds{"unfolds", UnfoldEffect, unfoldFrames, nullptr};
 
 std::vector<FoldSpec> UnfoldKind(int kind, int width, int height, int n) {
   FoldBuild build(width, height, n);

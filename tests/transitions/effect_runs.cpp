@@ -24,7 +24,7 @@ QImage newPicture(QSize size) {
   return image;
 }
 
-EffectRun runEffect(int effect, QSize size, int steps) {
+EffectRun runEffect(int effect, QSize size, int steps, bool keepImages) {
   OffscreenTarget target(oldPicture(size));
   EffectRun run;
   QImage previous = target.image();
@@ -33,6 +33,7 @@ EffectRun runEffect(int effect, QSize size, int steps) {
     run.copies.push_back(copies);
     run.beforeFinal = previous;
     previous = image;
+    if (keepImages) run.images.push_back(image.copy());
   });
   DoTransition(target, newPicture(size), effect, 0, steps, false);
   if (TTransThread* worker = TransThread.load()) run.effect = worker->FEffect;

@@ -20,10 +20,11 @@ struct EffectRun {
   std::vector<std::vector<RecordedCopy>> copies;  // per frame
   QImage beforeFinal;                             // the target before the final repaint
   QImage last;                                    // the target at the end
+  std::vector<QImage> images;                     // after every frame, when asked for
 };
 
 // Runs `effect` from oldPicture to newPicture at frame time 0.
-EffectRun runEffect(int effect, QSize size, int steps);
+EffectRun runEffect(int effect, QSize size, int steps, bool keepImages = false);
 
 // The copies of every frame as text, "new (0,0 10x5)->(0,0 10x5)", for comparing runs.
 std::vector<std::string> copiesOf(const EffectRun& run);

@@ -24,9 +24,14 @@ bool quick() { return qEnvironmentVariableIsSet("LUMAGROVE_QUICK"); }
 
 // Effects whose last frame leaves part of the old picture for the final
 // repaint to cover: the old halves of "Door Open" never leave, the line drops
-// and "Box In" stop a step short, the spirals leave gaps at these speeds, and
-// "Cross Lines From Bottom Right" starts its lines on the last column and row.
-const std::set<int> kFinishedByTheRepaint = {10, 59, 65, 66, 67, 68, 70, 101, 102};
+// and "Box In" stop a step short, the spirals leave gaps at these speeds,
+// "Cross Lines From Bottom Right" starts its lines on the last column and
+// row, "Chaos Star" scatters its triangles, and "Random Large Ellipses" stops
+// after n³ frames, before its 121 shapes are used up, when n = 4.
+bool finishedByTheRepaint(int effect, int n) {
+  static const std::set<int> always = {10, 59, 65, 66, 67, 68, 70, 85, 101, 102};
+  return always.contains(effect) || (effect == 100 && n * n * n < 121);
+}
 
 // Nothing is copied from outside a bitmap or onto anything outside the target.
 void expectCopiesInside(const EffectRun& run, QSize size) {
@@ -64,13 +69,15 @@ TEST(EffectsTest, EveryEffectDrawsItsFramesInsideTheTargetAndEndsOnTheNewPicture
           EXPECT_GE(frames, 1);
           EXPECT_LE(frames, 4 * n + 1);
         }
-        if (frames > 0 && size.width() > 2) EXPECT_NE(run.beforeFinal, oldPicture(size)) << "nothing was drawn";
+        if (frames > 0 && size.width() > 2) {
+          EXPECT_NE(run.beforeFinal, oldPicture(size)) << "nothing was drawn";
+        }
         // On a picture whose sides the steps divide, the last frame shows the
         // whole new picture before the final repaint, unless the effect
         // leaves that to the repaint.
         if (size == QSize(320, 240)) {
           bool covered = run.beforeFinal == newPicture(size);
-          EXPECT_EQ(covered, !kFinishedByTheRepaint.contains(row.effect));
+          EXPECT_EQ(covered, !finishedByTheRepaint(row.effect, n));
         }
       }
     }
@@ -83,7 +90,6 @@ TEST(EffectsTest, TheEffectsStillToBeBuilt) {
     if (!row.family) missing.push_back(row.effect);
   }
   std::vector<int> expected;
-  for (int effect = 71; effect <= 100; ++effect) expected.push_back(effect);
   for (int effect = 103; effect <= 120; ++effect) expected.push_back(effect);
   EXPECT_EQ(missing, expected);
 }
