@@ -1,0 +1,147 @@
+#include "platform/midi/midi_player.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <QMetaObject>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace lumagrove {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kEndPollMs = 50;
+constexpr int kPaceMs = 10;
+
+// The melody has ended: the player says so, or it has passed its last event
+// and the last note has faded (the player itself waits some seconds more).
+bool melodyEnded(fluid_player_t* player, fluid_synth_t* synth) {
+  if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return true;
+  const int total = fluid_player_get_total_ticks(player);  // 0 until the file is read
+  return total > 0 && fluid_player_get_current_tick(player) >= total && fluid_synth_get_active_voice_count(synth) == 0;
+}
+
+}  // namespace
+
+std::string MidiPlayer::soundFontPath() {
+  if (const char* chosen = std::getenv("LUMAGROVE_SOUNDFONT"); chosen && *chosen) return chosen;
+  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    if (::access(path, R_OK) == 0) return path;
+  }
+  return {};
+}
+
+MidiPlayer::MidiPlayer(const std::string& name, const AudioOutput& output) : name_(name), output_(output) {
+  endPoll_.setInterval(kEndPollMs);
+  QObject::connect(&endPoll_, &QTimer::timeout, [this] { pollEnd(); });
+}
+
+MidiPlayer::~MidiPlayer() {
+  close();
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+}
+
+void MidiPlayer::ensureSynth() {
+  if (synth_) return;
+  const std::string font = soundFontPath();
+  if (font.empty()) throw MediaError("no General MIDI sound font is installed");
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  settings_ = new_fluid_settings();
+  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  // The player keeps time by the samples the synthesizer renders, so that a
+  // melody written to a file at once is the melody heard.
+  fluid_settings_setstr(settings_, "player.timing-source", "sample");
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+    throw MediaError(font + ": the sound font cannot be loaded");
+  }
+}
+
+void MidiPlayer::open() {
+  if (::access(fileName().c_str(), R_OK) != 0 || !fluid_is_midifile(fileName().c_str())) {
+    throw MediaError(fileName() + ": not a MIDI file that can be opened");
+  }
+  ensureSynth();
+}
+
+void MidiPlayer::play() {
+  close();
+  player_ = new_fluid_player(synth_);
+  if (!player_ || fluid_player_add(player_, fileName().c_str()) != FLUID_OK) {
+    close();
+    throw MediaError(fileName() + ": cannot be played");
+  }
+  fluid_player_play(player_);
+  if (output_.kind == AudioOutput::Kind::File) {
+    renderToFile();
+    return;
+  }
+  startOutput();
+  endPoll_.start();
+}
+
+// Writes the whole melody at once to the player's file and reports its end
+// in the next round of the main thread's events.
+void MidiPlayer::renderToFile() {
+  std::ofstream out(std::filesystem::path(output_.folder) / (name_ + ".pcm"), std::ios::binary | std::ios::app);
+  std::vector<int16_t> frames(2 * 1024);
+  while (!melodyEnded(player_, synth_)) {
+    fluid_synth_write_s16(synth_, 1024, frames.data(), 0, 2, frames.data(), 1, 2);
+    out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
+  }
+  QMetaObject::invokeMethod(&endPoll_, [this] { pollEnd(); }, Qt::QueuedConnection);
+}
+
+void MidiPlayer::startOutput() {
+  if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver(settings_, synth_);
+  if (driver_) return;
+  // No device: the synthesizer is still run in real time, unheard, so that a
+  // melody ends when it would have ended aloud.
+  pacing_ = true;
+  pacer_ = std::thread([this] {
+    std::vector<float> left(kSampleRate * kPaceMs / 1000), right(left.size());
+    auto next = std::chrono::steady_clock::now();
+    while (pacing_) {
+      fluid_synth_write_float(synth_, static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
+      next += std::chrono::milliseconds(kPaceMs);
+      std::this_thread::sleep_until(next);
+    }
+  });
+}
+
+void MidiPlayer::stopOutput() {
+  pacing_ = false;
+  if (pacer_.joinable()) pacer_.join();
+}
+
+void MidiPlayer::pollEnd() {
+  if (!player_ || !melodyEnded(player_, synth_)) return;
+  close();
+  notify(NotifyValue::Successful);
+}
+
+void MidiPlayer::close() {
+  endPoll_.stop();
+  stopOutput();
+  if (player_) {
+    fluid_player_stop(player_);
+    delete_fluid_player(player_);
+    player_ = nullptr;
+  }
+  if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+}
+
+void MidiPlayer::setVolume(int percent) {
+  ensureSynth();
+  fluid_synth_set_gain(synth_, 0.2f * static_cast<float>(percent) / 100.0f);
+}
+
+}  // namespace lumagrove

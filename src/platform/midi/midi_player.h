@@ -1,0 +1,53 @@
+// MIDI files through the FluidSynth synthesizer and a General MIDI sound
+// font, behind the media player interface.
+#pragma once
+
+#include <QTimer>
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "platform/media_player.h"
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+struct _fluid_audio_driver_t;
+
+namespace lumagrove {
+
+class MidiPlayer final : public MediaPlayer {
+ public:
+  MidiPlayer(const std::string& name, const AudioOutput& output);
+  ~MidiPlayer() override;
+
+  void open() override;
+  void play() override;
+  void close() override;
+  void setVolume(int percent) override;
+
+  // The sound font used: LUMAGROVE_SOUNDFONT, or the system's General MIDI
+  // font; empty when there is none.
+  static std::string soundFontPath();
+
+ private:
+  void ensureSynth();
+  void startOutput();
+  void stopOutput();
+  void renderToFile();
+  void pollEnd();
+
+  std::string name_;
+  AudioOutput output_;
+  _fluid_hashtable_t* settings_ = nullptr;
+  _fluid_synth_t* synth_ = nullptr;
+  _fluid_player_t* player_ = nullptr;
+  _fluid_audio_driver_t* driver_ = nullptr;
+  // Without a sound device the synthesizer is paced by a thread of its own.
+  std::thread pacer_;
+  std::atomic<bool> pacing_{false};
+  QTimer endPoll_;
+};
+
+}  // namespace lumagrove
