@@ -160,6 +160,7 @@ void ShowController::FinishScreenSaver(bool verify) {
   if (!verify) return;
   try {
     StopGif();
+    if (stopMedia) stopMedia();
     if (!TransitionRunning()) {
       closeWindow_();
     } else {

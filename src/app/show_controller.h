@@ -49,6 +49,8 @@ class ShowController final : public QObject, public ShowHost {
   void transitionEnded();
 
   const std::string& exitLink() const { return links_.exit; }
+  // Stops the video, the music and the entry sound when the show ends.
+  std::function<void()> stopMedia;
   const ExitTest& exitTest() const { return exitTest_; }
   Scheduler& scheduler() { return scheduler_; }
 

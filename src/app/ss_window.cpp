@@ -173,6 +173,8 @@ bool TSSWindow::readPackage(bool configurationMode) {
   title_ = steps.title();
   windowColor_ = steps.windowColor();
   settingsDamage_ = steps.settingsDamage();
+  playlist_ = steps.playlist();
+  QCoreApplication::setApplicationName(QString::fromStdString(title_));
   setWindowTitle(QString::fromStdString(title_));
   return true;
 }
@@ -184,15 +186,37 @@ void TSSWindow::prepareShow() {
     return;
   }
   openSecondMonitor();
+  prepareSound();
   startShow();
+}
+
+void TSSWindow::prepareSound() {
+  try {
+    SndPlay = makeMediaPlayer("music");
+    EnterSndPlay = makeMediaPlayer("entry");
+  } catch (const MediaError&) {
+    return;  // no player: a silent show
+  }
+  const auto& d = package_.directory;
+  music_ = std::make_unique<Music>(*SndPlay, package_, options_.packageFile, playlist_,
+                                   MusicSettings{d.DefaultLoop, d.DefaultShuffleMelody});
+  entrySounds_ = std::make_unique<EntrySounds>(*EnterSndPlay, package_, options_.packageFile);
+  services_.onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
+}
+
+void TSSWindow::stopSounds() {
+  if (music_) music_->stop();
+  if (entrySounds_) entrySounds_->stop();
 }
 
 void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
+  show_->stopMedia = [this] { stopSounds(); };
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
+  if (music_ && !package_.directory.DefaultMute) music_->start();
   show_->start();
 }
 
@@ -331,6 +355,7 @@ void TSSWindow::FormClose() {
   if (secondWindow_) secondWindow_->close();
   if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
+  if (music_ && !preview_) music_->deleteCurrentMelodyFile();
   // The host gives back what it took.
   otherSaversHeld_.reset();
   if (saverActive_ && !preview_ && !hostFreed_) {

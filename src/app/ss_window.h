@@ -20,6 +20,8 @@
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
 #include "slideshow/item_loader.h"
+#include "sound/entry_sounds.h"
+#include "sound/music.h"
 
 #include <functional>
 
@@ -35,6 +37,12 @@ class EngineServices final : public ShowServices {
  public:
   // Runs on the main thread when a transition's worker has ended.
   std::function<void()> onTransitionEnd;
+  // Plays an item's entry sound.
+  std::function<void(int)> onEntrySound;
+
+  void LoadEnterSound(int entrySoundIndex) override {
+    if (onEntrySound) onEntrySound(entrySoundIndex);
+  }
 
   int RandomEffect(const std::string& selection) override;
   int stepCount(int width, int speed) override;
@@ -91,6 +99,8 @@ class TSSWindow final : public QWidget {
   void ScreenSaverConfigBoxActive();
 
   void prepareShow();
+  void prepareSound();
+  void stopSounds();
   void openSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
@@ -126,6 +136,11 @@ class TSSWindow final : public QWidget {
   ItemLoader loader_;
   QTimer hostWatch_;
   std::unique_ptr<ShowController> show_;
+  Playlist playlist_;
+  std::unique_ptr<MediaPlayer> SndPlay;       // the music
+  std::unique_ptr<MediaPlayer> EnterSndPlay;  // the items' entry sounds
+  std::unique_ptr<Music> music_;
+  std::unique_ptr<EntrySounds> entrySounds_;
 };
 
 }  // namespace lumagrove

@@ -6,6 +6,7 @@
 #include "package/windows1252.h"
 #include "settings/settings.h"
 #include "slideshow/colors.h"
+#include "sound/custom_playlist.h"
 
 namespace lumagrove {
 void StartupSteps::applySettings(Package& package) {
@@ -31,6 +32,12 @@ void StartupSteps::chooseBackground(Package& package) {
     d.BackgroundColor2 = RandomColorRef();
   }
   if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
+}
+
+void StartupSteps::preparePlaylist(Package& package) {
+  std::optional<std::vector<std::string>> custom;
+  if (panel_.rbPlayMyOwn) custom = LoadCustomPlayListNoWindow(store_, windows1252ToUtf8(package.string(kTitle)));
+  playlist_ = PreparePlaylist(package.melodies, std::move(custom), package.directory.DefaultPlayOneRandom);
 }
 
 void StartupSteps::applyPresentationExitRules(Package& package) {

@@ -12,6 +12,7 @@
 #include "app/read_data.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
+#include "sound/playlist.h"
 
 namespace lumagrove {
 
@@ -33,6 +34,7 @@ class StartupSteps final : public ReadDataSteps {
   void paintBackgroundAndLogo(const Package& package) override {
     if (paintBackground_) paintBackground_(package);
   }
+  void preparePlaylist(Package& package) override;
   void applyPresentationExitRules(Package& package) override;
   void showCursor() override { cursor_.SetCursorVisible(true); }
 
@@ -42,6 +44,8 @@ class StartupSteps final : public ReadDataSteps {
   QColor windowColor() const { return windowColor_; }
   // Why the settings file could not be read, when it could not.
   const std::optional<std::string>& settingsDamage() const { return settingsDamage_; }
+  // The playlist the show's music plays.
+  const Playlist& playlist() const { return playlist_; }
 
  private:
   RegistryStore& store_;
@@ -53,6 +57,7 @@ class StartupSteps final : public ReadDataSteps {
   std::string title_ = kDefaultApplicationTitle;
   QColor windowColor_ = Qt::black;
   std::optional<std::string> settingsDamage_;
+  Playlist playlist_;
 };
 
 }  // namespace lumagrove

@@ -1,0 +1,151 @@
+#include "sound/playlist_window.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+
+#include "package/captions.h"
+#include "package/text_table.h"
+
+namespace lumagrove {
+namespace {
+
+QString translated(const char* caption) { return QString::fromStdString(Translate(caption)); }
+
+QPushButton* button(QWidget* parent, const QRect& place, const QString& caption, QStyle::StandardPixmap glyph) {
+  auto* b = new QPushButton(caption, parent);
+  b->setGeometry(place);
+  if (caption.isEmpty()) b->setIcon(parent->style()->standardIcon(glyph));
+  return b;
+}
+
+}  // namespace
+
+TPlaylistWindow::TPlaylistWindow(MediaPlayer& player, QWidget* parent) : QDialog(parent), MPlay(player) {
+  setWindowTitle(translated("My Playlist"));
+  setFixedSize(486, 320);
+  lbMelodies = new QListWidget(this);
+  lbMelodies->setObjectName("lbMelodies");
+  lbMelodies->setGeometry(16, 16, 353, 289);
+  lbMelodies->setUniformItemSizes(true);
+  lbMelodies->setStyleSheet("QListWidget::item { height: 16px; padding-left: 2px; }");
+  btnMelodyAdd = button(this, {384, 16, 89, 25}, translated("Add"), QStyle::SP_CustomBase);
+  btnMelodyDelete = button(this, {384, 48, 89, 25}, translated("Remove"), QStyle::SP_CustomBase);
+  btnMelodyDelAll = button(this, {384, 80, 89, 25}, translated("Remove All"), QStyle::SP_CustomBase);
+  btnMelodyUp = button(this, {384, 112, 41, 25}, {}, QStyle::SP_ArrowUp);
+  btnMelodyDown = button(this, {432, 112, 41, 25}, {}, QStyle::SP_ArrowDown);
+  lblSoundPreview = new QLabel(translated("Sound Preview"), this);
+  lblSoundPreview->move(392, 184);
+  btnPlay = button(this, {384, 208, 41, 25}, {}, QStyle::SP_MediaPlay);
+  btnStop = button(this, {432, 208, 41, 25}, {}, QStyle::SP_MediaStop);
+  btnClose = button(this, {384, 280, 89, 25}, translated("Close"), QStyle::SP_CustomBase);
+  btnClose->setDefault(true);
+  for (auto* b : {btnMelodyAdd, btnMelodyDelete, btnMelodyDelAll, btnMelodyUp, btnMelodyDown, btnPlay, btnStop,
+                  btnClose}) {
+    b->setAutoDefault(false);
+  }
+  btnClose->setAutoDefault(true);
+  connect(btnMelodyAdd, &QPushButton::clicked, this, [this] { btnMelodyAddClick(); });
+  connect(btnMelodyDelete, &QPushButton::clicked, this, [this] { btnMelodyDeleteClick(); });
+  connect(btnMelodyDelAll, &QPushButton::clicked, this, [this] { btnMelodyDelAllClick(); });
+  connect(btnMelodyUp, &QPushButton::clicked, this, [this] { btnMelodyUpClick(); });
+  connect(btnMelodyDown, &QPushButton::clicked, this, [this] { btnMelodyDownClick(); });
+  connect(btnPlay, &QPushButton::clicked, this, [this] { btnPlayClick(); });
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  updateButtons();
+}
+
+void TPlaylistWindow::setRows(const std::vector<std::string>& rows) {
+  lbMelodies->clear();
+  for (const auto& row : rows) lbMelodies->addItem(QString::fromStdString(row));
+  updateButtons();
+}
+
+std::vector<std::string> TPlaylistWindow::rows() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < lbMelodies->count(); ++i) out.push_back(lbMelodies->item(i)->text().toStdString());
+  return out;
+}
+
+void TPlaylistWindow::updateButtons() {
+  const bool any = lbMelodies->count() > 0;
+  for (auto* b : {btnMelodyDelete, btnMelodyDelAll, btnMelodyUp, btnMelodyDown, btnPlay, btnStop}) b->setEnabled(any);
+  if (any && lbMelodies->currentRow() < 0) lbMelodies->setCurrentRow(0);
+}
+
+QStringList TPlaylistWindow::melodyFilters() {
+  // The audio files' filter also takes Ogg and FLAC, which the player plays.
+  return {"Audio Files (*.wav *.mid *.mp3 *wma *.ogg *.flac)", "MIDI Files (*.mid)", "MP3 Files (*.mp3)",
+          "Wave Files (*.wav)", "Windows Media Audio (*wma)"};
+}
+
+void TPlaylistWindow::btnMelodyAddClick() {
+  QFileDialog OpenMelodyDlg(this);
+  OpenMelodyDlg.setObjectName("OpenMelodyDlg");
+  OpenMelodyDlg.setOption(QFileDialog::DontUseNativeDialog);
+  OpenMelodyDlg.setFileMode(QFileDialog::ExistingFiles);
+  OpenMelodyDlg.setNameFilters(melodyFilters());
+  if (!startFolder_.isEmpty()) OpenMelodyDlg.setDirectory(startFolder_);
+  if (OpenMelodyDlg.exec() == QDialog::Accepted) {
+    const QStringList files = OpenMelodyDlg.selectedFiles();
+    for (const QString& file : files) lbMelodies->addItem(QFileInfo(file).absoluteFilePath());
+    if (!files.isEmpty()) startFolder_ = QFileInfo(files.front()).absolutePath();
+  }
+  updateButtons();
+}
+
+void TPlaylistWindow::btnMelodyDeleteClick() {
+  const int row = lbMelodies->currentRow();
+  if (row >= 0) {
+    delete lbMelodies->takeItem(row);
+    if (lbMelodies->count() > 0) lbMelodies->setCurrentRow(std::min(row, lbMelodies->count() - 1));
+  }
+  updateButtons();
+}
+
+void TPlaylistWindow::btnMelodyDelAllClick() {
+  lbMelodies->clear();
+  updateButtons();
+}
+
+void TPlaylistWindow::btnMelodyUpClick() {
+  const int row = lbMelodies->currentRow();
+  if (row <= 0) return;
+  lbMelodies->insertItem(row - 1, lbMelodies->takeItem(row));
+  lbMelodies->setCurrentRow(row - 1);
+}
+
+void TPlaylistWindow::btnMelodyDownClick() {
+  const int row = lbMelodies->currentRow();
+  if (row < 0 || row + 1 >= lbMelodies->count()) return;
+  lbMelodies->insertItem(row + 1, lbMelodies->takeItem(row));
+  lbMelodies->setCurrentRow(row + 1);
+}
+
+void TPlaylistWindow::btnPlayClick() {
+  QListWidgetItem* item = lbMelodies->currentItem();
+  if (!item) return;
+  const std::string path = item->text().toStdString();
+  if (!QFileInfo(item->text()).isFile()) {
+    QMessageBox::critical(this, QCoreApplication::applicationName(), "Specified file does not exist.");
+    return;
+  }
+  try {
+    MPlay.close();
+    MPlay.setFileName(path);
+    MPlay.open();
+    MPlay.play();
+  } catch (const MediaError& error) {
+    QMessageBox::critical(this, QCoreApplication::applicationName(), QString::fromStdString(error.what()));
+  }
+}
+
+void TPlaylistWindow::btnStopClick() { MPlay.close(); }
+
+}  // namespace lumagrove
