@@ -26,7 +26,9 @@ bool quick() { return qEnvironmentVariableIsSet("LUMAGROVE_QUICK"); }
 // repaint to cover: the old halves of "Door Open" never leave, the line drops
 // and "Box In" stop a step short, the spirals leave gaps at these speeds, and
 // "Cross Lines From Bottom Right" starts its lines on the last column and row.
-const std::set<int> kFinishedByTheRepaint = {10, 59, 65, 66, 67, 68, 70, 101, 102};
+// "Crossfade" and "Fade To Black" draw only opacities below 255: their last
+// frame still shows the old picture through the new one, or black.
+const std::set<int> kFinishedByTheRepaint = {10, 59, 65, 66, 67, 68, 70, 101, 102, 115, 116};
 
 // Nothing is copied from outside a bitmap or onto anything outside the target.
 void expectCopiesInside(const EffectRun& run, QSize size) {
@@ -64,7 +66,9 @@ TEST(EffectsTest, EveryEffectDrawsItsFramesInsideTheTargetAndEndsOnTheNewPicture
           EXPECT_GE(frames, 1);
           EXPECT_LE(frames, 4 * n + 1);
         }
-        if (frames > 0 && size.width() > 2) EXPECT_NE(run.beforeFinal, oldPicture(size)) << "nothing was drawn";
+        if (frames > 0 && size.width() > 2) {
+          EXPECT_NE(run.beforeFinal, oldPicture(size)) << "nothing was drawn";
+        }
         // On a picture whose sides the steps divide, the last frame shows the
         // whole new picture before the final repaint, unless the effect
         // leaves that to the repaint.
@@ -84,7 +88,6 @@ TEST(EffectsTest, TheEffectsStillToBeBuilt) {
   }
   std::vector<int> expected;
   for (int effect = 71; effect <= 100; ++effect) expected.push_back(effect);
-  for (int effect = 103; effect <= 120; ++effect) expected.push_back(effect);
   EXPECT_EQ(missing, expected);
 }
 
