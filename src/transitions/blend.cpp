@@ -1,8 +1,10 @@
 #include "transitions/blend.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
+
+// The vectors below never cross a call: every function that takes or returns
+// one is inlined, so the warning about their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace lumagrove {
 namespace {
@@ -21,72 +23,112 @@ uint32_t blendPixel(uint32_t under, uint32_t over, int a) {
   return result;
 }
 
-#if defined(__SSE2__)
-// Eight 16-bit channels of two pixels: under·(255 − a) + over·a in one
-// product, under·255 + (over − under)·a, computed modulo 2^16: the true sum
-// lies in 0..65025, so the wrapped arithmetic gives it exactly. Then / 255
-// rounded.
-inline __m128i blend16(__m128i under, __m128i over, __m128i a) {
-  const __m128i t = _mm_add_epi16(_mm_sub_epi16(_mm_slli_epi16(under, 8), under),
-                                  _mm_mullo_epi16(_mm_sub_epi16(over, under), a));
-  const __m128i r = _mm_add_epi16(t, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(r, _mm_srli_epi16(r, 8)), 8);
+// Eight pixels at a time, one 16-bit lane per channel. The compiler makes
+// the vector code for each instruction set below from this one source.
+constexpr int kPixels = 8;
+typedef uint16_t Channels __attribute__((vector_size(2 * 4 * kPixels)));
+typedef uint8_t Bytes __attribute__((vector_size(4 * kPixels)));
+typedef uint32_t Pixels __attribute__((vector_size(4 * kPixels)));
+
+#define ALWAYS_INLINE inline __attribute__((always_inline))
+
+ALWAYS_INLINE Channels load(const uint32_t* pixels, uint32_t orMask = 0) {
+  Pixels p;
+  std::memcpy(&p, pixels, sizeof p);
+  p |= orMask;
+  Bytes b;
+  std::memcpy(&b, &p, sizeof b);
+  return __builtin_convertvector(b, Channels);
 }
 
-// Four pixels; `alphas` gives each pixel's alpha in its four 16-bit lanes.
-template <typename Alphas>
-inline void blend4(uint32_t* out, const uint32_t* under, const uint32_t* over, Alphas alphas) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under));
-  const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over));
-  const __m128i ol = _mm_unpacklo_epi8(o, zero), oh = _mm_unpackhi_epi8(o, zero);
-  __m128i al, ah;
-  alphas(ol, oh, al, ah);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kAlpha));
-  const __m128i oo = _mm_or_si128(o, opaque);
-  const __m128i lo = blend16(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(oo, zero), al);
-  const __m128i hi = blend16(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(oo, zero), ah);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+ALWAYS_INLINE void store(uint32_t* pixels, Channels channels) {
+  const Bytes b = __builtin_convertvector(channels, Bytes);
+  std::memcpy(pixels, &b, sizeof b);
 }
 
-// The alpha lane of each pixel copied into its four lanes.
-inline __m128i spreadAlpha(__m128i pixels16) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+// x / 255 rounded, as Div255, in every lane.
+ALWAYS_INLINE Channels div255(Channels x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
 }
+
+// under·(255 − a) + over·a as under·255 + (over − under)·a, computed modulo
+// 2^16: the true sum lies in 0..65025, so the wrapped arithmetic gives it
+// exactly. Then / 255 rounded.
+ALWAYS_INLINE Channels blend(Channels under, Channels over, Channels a) {
+  return div255((under << 8) - under + (over - under) * a);
+}
+
+// The alpha lane of each pixel in all four of its lanes.
+ALWAYS_INLINE Channels alphas(Channels pixels) {
+  const Channels spread = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                           19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
+  return __builtin_shuffle(pixels, spread);
+}
+
+ALWAYS_INLINE void uniformRow(uint32_t* out, const uint32_t* under, const uint32_t* over, int count, int alpha) {
+  const Channels a = Channels{} + static_cast<uint16_t>(alpha);
+  int i = 0;
+  for (; i + kPixels <= count; i += kPixels) store(out + i, blend(load(under + i), load(over + i, kAlpha), a));
+  for (; i < count; ++i) out[i] = blendPixel(under[i], over[i], alpha);
+}
+
+ALWAYS_INLINE void perPixelRow(uint32_t* out, const uint32_t* under, const uint32_t* over, int count, int master) {
+  const Channels m = Channels{} + static_cast<uint16_t>(master);
+  int i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    Channels a = alphas(load(over + i));
+    if (master != 255) a = div255(a * m);
+    store(out + i, blend(load(under + i), load(over + i, kAlpha), a));
+  }
+  for (; i < count; ++i) out[i] = blendPixel(under[i], over[i], Div255(static_cast<int>(over[i] >> 24) * master));
+}
+
+using RowBlend = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int, int);
+
+void uniformBase(uint32_t* o, const uint32_t* u, const uint32_t* v, int n, int a) { uniformRow(o, u, v, n, a); }
+void perPixelBase(uint32_t* o, const uint32_t* u, const uint32_t* v, int n, int m) { perPixelRow(o, u, v, n, m); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same rows for the wider vector units, chosen once by what the
+// processor has.
+__attribute__((target("avx2"))) void uniformAvx2(uint32_t* o, const uint32_t* u, const uint32_t* v, int n, int a) {
+  uniformRow(o, u, v, n, a);
+}
+__attribute__((target("avx2"))) void perPixelAvx2(uint32_t* o, const uint32_t* u, const uint32_t* v, int n, int m) {
+  perPixelRow(o, u, v, n, m);
+}
+__attribute__((target("avx512bw"))) void uniformAvx512(uint32_t* o, const uint32_t* u, const uint32_t* v, int n,
+                                                       int a) {
+  uniformRow(o, u, v, n, a);
+}
+__attribute__((target("avx512bw"))) void perPixelAvx512(uint32_t* o, const uint32_t* u, const uint32_t* v, int n,
+                                                        int m) {
+  perPixelRow(o, u, v, n, m);
+}
+
+template <typename F>
+F chosen(F avx512, F avx2, F base) {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) return avx512;
+  if (__builtin_cpu_supports("avx2")) return avx2;
+  return base;
+}
+const RowBlend kUniform = chosen<RowBlend>(uniformAvx512, uniformAvx2, uniformBase);
+const RowBlend kPerPixel = chosen<RowBlend>(perPixelAvx512, perPixelAvx2, perPixelBase);
+#else
+const RowBlend kUniform = uniformBase;
+const RowBlend kPerPixel = perPixelBase;
 #endif
 
 }  // namespace
 
 void BlendRowUniform(uint32_t* out, const uint32_t* under, const uint32_t* over, int count, int alpha) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
-  for (; i + 4 <= count; i += 4) {
-    blend4(out + i, under + i, over + i, [&](__m128i, __m128i, __m128i& al, __m128i& ah) { al = ah = a; });
-  }
-#endif
-  for (; i < count; ++i) out[i] = blendPixel(under[i], over[i], alpha);
+  kUniform(out, under, over, count, alpha);
 }
 
 void BlendRowPerPixel(uint32_t* out, const uint32_t* under, const uint32_t* over, int count, int master) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i m = _mm_set1_epi16(static_cast<short>(master));
-  const __m128i half = _mm_set1_epi16(128);
-  // a·master / 255 rounded, as Div255 does it.
-  auto scaled = [&](__m128i a) {
-    if (master == 255) return a;
-    const __m128i r = _mm_add_epi16(_mm_mullo_epi16(a, m), half);
-    return _mm_srli_epi16(_mm_add_epi16(r, _mm_srli_epi16(r, 8)), 8);
-  };
-  for (; i + 4 <= count; i += 4) {
-    blend4(out + i, under + i, over + i, [&](__m128i ol, __m128i oh, __m128i& al, __m128i& ah) {
-      al = scaled(spreadAlpha(ol));
-      ah = scaled(spreadAlpha(oh));
-    });
-  }
-#endif
-  for (; i < count; ++i) out[i] = blendPixel(under[i], over[i], Div255(static_cast<int>(over[i] >> 24) * master));
+  kPerPixel(out, under, over, count, master);
 }
 
 }  // namespace lumagrove

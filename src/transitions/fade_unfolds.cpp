@@ -98,10 +98,12 @@ bool TFoldFade::Step() {
   for (int y = r.top; y < r.bottom; ++y) {
     const uint32_t* source = row(*FBitmap, y) + r.left;
     uint32_t* strip = row(FStrip, y - FStripTop) + (r.left - FStripLeft);
-    const uint8_t* alphas = ramp_.data() + (acrossX ? r.left - FStripLeft : 0);
-    const uint32_t rowAlpha = acrossX ? 0 : uint32_t{ramp_[y - FStripTop]} << 24;
-    for (int i = 0; i < r.width(); ++i) {
-      strip[i] = (source[i] & 0x00FFFFFFu) | (acrossX ? uint32_t{alphas[i]} << 24 : rowAlpha);
+    if (acrossX) {
+      const uint8_t* alphas = ramp_.data() + (r.left - FStripLeft);
+      for (int i = 0; i < r.width(); ++i) strip[i] = (source[i] & 0x00FFFFFFu) | uint32_t{alphas[i]} << 24;
+    } else {
+      const uint32_t alpha = uint32_t{ramp_[y - FStripTop]} << 24;
+      for (int i = 0; i < r.width(); ++i) strip[i] = (source[i] & 0x00FFFFFFu) | alpha;
     }
   }
   return more;
