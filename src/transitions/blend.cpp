@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-// The vectors below never cross a call: every function that takes or returns
-// one is inlined, so the warning about their calling convention does not apply.
+// The vectors below never cross a call: every function that returns one is
+// inlined, so the warning about their calling convention does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace lumagrove {
@@ -41,26 +41,26 @@ ALWAYS_INLINE Channels load(const uint32_t* pixels, uint32_t orMask = 0) {
   return __builtin_convertvector(b, Channels);
 }
 
-ALWAYS_INLINE void store(uint32_t* pixels, Channels channels) {
+ALWAYS_INLINE void store(uint32_t* pixels, const Channels& channels) {
   const Bytes b = __builtin_convertvector(channels, Bytes);
   std::memcpy(pixels, &b, sizeof b);
 }
 
 // x / 255 rounded, as Div255, in every lane.
-ALWAYS_INLINE Channels div255(Channels x) {
-  x += 128;
+ALWAYS_INLINE Channels div255(const Channels& value) {
+  const Channels x = value + 128;
   return (x + (x >> 8)) >> 8;
 }
 
 // under·(255 − a) + over·a as under·255 + (over − under)·a, computed modulo
 // 2^16: the true sum lies in 0..65025, so the wrapped arithmetic gives it
 // exactly. Then / 255 rounded.
-ALWAYS_INLINE Channels blend(Channels under, Channels over, Channels a) {
+ALWAYS_INLINE Channels blend(const Channels& under, const Channels& over, const Channels& a) {
   return div255((under << 8) - under + (over - under) * a);
 }
 
 // The alpha lane of each pixel in all four of its lanes.
-ALWAYS_INLINE Channels alphas(Channels pixels) {
+ALWAYS_INLINE Channels alphas(const Channels& pixels) {
   const Channels spread = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
                            19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
   return __builtin_shuffle(pixels, spread);

@@ -37,6 +37,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace lumagrove {
 namespace {
 
+// Under the thread sanitizer the suite runs with fewer sizes.
+bool quick() { return qEnvironmentVariableIsSet("LUMAGROVE_QUICK"); }
+
 // --- Pictures and frames -------------------------------------------------------
 
 // Smooth pictures: gentle gradients and a low bump, nothing a filter's choice
@@ -346,6 +349,7 @@ TEST(ZoomEffectsTest, OnOddSizesTheLastFrameStillLandsInPlace) {
   // the quadrants of a 7-pixel picture at -1: the last step lands on the place.
   for (QSize size : {QSize(161, 97), QSize(7, 5), QSize(1001, 3)}) {
     for (int n : {4, 12}) {
+      if (quick() && (size.width() > 1000 || n > 4)) continue;
       for (int effect = 103; effect <= 114; ++effect) {
         SCOPED_TRACE(::testing::Message() << "effect " << effect << " on " << size.width() << "x" << size.height()
                                           << ", n = " << n);
@@ -531,6 +535,7 @@ TEST(ZoomFadeEffectsTest, FrameCountsAndTheLastFrameBeforeTheFinalRepaint) {
   for (QSize size : {QSize(161, 97), QSize(7, 5), QSize(40, 300)}) {
     const QImage from = smoothPicture(size, 50), to = rampPicture(size);
     for (int n : {4, 32}) {
+      if (quick() && (size.height() > 100 || n > 4)) continue;
       for (const EndCase& c : kEndCases) {
         for (int effect = c.first; effect <= c.last; ++effect) {
           SCOPED_TRACE(::testing::Message() << "effect " << effect << " on " << size.width() << "x" << size.height()
