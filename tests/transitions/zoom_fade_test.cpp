@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -125,14 +126,37 @@ QImage black(QSize size) {
   return image;
 }
 
-// Qt's own smooth scaling: the reference the zooms are held against.
+// The reference the zooms are held against, by another method than theirs:
+// each target pixel the mean of the source over the area it covers there,
+// in floating point. On a smooth picture a bilinear filter stays within a
+// level or two of it.
 QImage referenceScaled(const QImage& picture, const QRect& from, QSize to) {
-  return picture.copy(from).scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage out(to, QImage::Format_ARGB32);
+  const double sx = double(from.width()) / to.width(), sy = double(from.height()) / to.height();
+  for (int y = 0; y < to.height(); ++y) {
+    const double y0 = from.top() + y * sy, y1 = y0 + sy;
+    for (int x = 0; x < to.width(); ++x) {
+      const double x0 = from.left() + x * sx, x1 = x0 + sx;
+      double sum[4] = {};
+      for (int j = static_cast<int>(y0); j < y1; ++j) {
+        const double wy = std::min(y1, j + 1.0) - std::max(y0, double(j));
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(j));
+        for (int i = static_cast<int>(x0); i < x1; ++i) {
+          const double w = wy * (std::min(x1, i + 1.0) - std::max(x0, double(i)));
+          sum[0] += w * qRed(row[i]), sum[1] += w * qGreen(row[i]), sum[2] += w * qBlue(row[i]);
+          sum[3] += w * qAlpha(row[i]);
+        }
+      }
+      auto mean = [&](int c) { return static_cast<int>(std::lround(sum[c] / (sx * sy))); };
+      out.setPixel(x, y, qRgba(mean(0), mean(1), mean(2), mean(3)));
+    }
+  }
+  return out;
 }
 
 // --- The bilinear scaler -------------------------------------------------------
 
-TEST(BilinearScalerTest, ScalesLikeQtsSmoothScalingOnASmoothPicture) {
+TEST(BilinearScalerTest, ScalesWithinTwoLevelsOfAnAreaAverageOnASmoothPicture) {
   const QImage source = smoothPicture({200, 120}, 0);
   struct Case {
     QRect from;
@@ -255,6 +279,8 @@ TEST(BlendTest, AnOpaqueDestinationStaysOpaqueAndATransparentOneTakesTheAlpha) {
 // --- Zooms ------------------------------------------------------------------------
 
 TEST(ZoomEffectsTest, ZoomInWithFourStepsOn1000x600) {
+  // What the rectangles show is held against the reference below, on a
+  // smaller picture.
   const QSize size(1000, 600);
   const QImage to = smoothPicture(size, 10);
   const Frames frames = runFrames(103, smoothPicture(size, 40), to, 4);
@@ -265,9 +291,6 @@ TEST(ZoomEffectsTest, ZoomInWithFourStepsOn1000x600) {
     ASSERT_EQ(frames.copies[k].size(), 1u);
     EXPECT_EQ(frames.copies[k][0].source, CopySource::Scratch);
     EXPECT_EQ(frames.copies[k][0].to, expected[k]);
-    EXPECT_LE(maxDifference(frames.images[k], expected[k].topLeft(),
-                            referenceScaled(to, to.rect(), expected[k].size())),
-              2);
   }
   EXPECT_EQ(frames.images[3], to) << "the last frame is the new picture at its own size";
 }
