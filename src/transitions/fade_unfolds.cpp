@@ -109,29 +109,38 @@ bool TFoldFade::Step() {
   return more;
 }
 
+namespace {
+
+// The band's rectangle of the scratch bitmap: the old picture, with the strip
+// blended over the part of the rectangle it covers.
+void composeBand(QImage& scratch, const TFoldFade& band) {
+  const Rect& d = band.FDstRect;
+  const int left = std::max(d.left, band.FStripLeft);
+  const int right = std::min(d.right, band.FStripLeft + band.FStrip.width());
+  for (int y = d.top; y < d.bottom; ++y) {
+    const uint32_t* under = row(*band.FUnderBitmap, y);
+    uint32_t* out = row(scratch, y);
+    const int stripRow = y - band.FStripTop;
+    if (stripRow < 0 || stripRow >= band.FStrip.height() || left >= right) {
+      std::copy(under + d.left, under + d.right, out + d.left);
+      continue;
+    }
+    std::copy(under + d.left, under + left, out + d.left);
+    BlendRowPerPixel(out + left, under + left, row(band.FStrip, stripRow) + (left - band.FStripLeft), right - left,
+                     255);
+    std::copy(under + right, under + d.right, out + right);
+  }
+}
+
+}  // namespace
+
 bool StepFadeFolds(TTransThread& worker, TFold& fold, TFoldFade& band) {
   const bool more = fold.Step();
   worker.FSrcRect = worker.FDstRect = fold.FDstRect;
   worker.CopyNew();
   band.Step();
   worker.FSrcRect = worker.FDstRect = band.FDstRect;
-  // The old picture under the band, with the strip blended over the part of
-  // the band it covers.
-  const Rect& d = band.FDstRect;
-  QImage& scratch = worker.FScratchBitmap;
-  for (int y = d.top; y < d.bottom; ++y) {
-    const uint32_t* old = row(worker.FOldBitmap, y);
-    uint32_t* out = row(scratch, y);
-    const int stripRow = y - band.FStripTop;
-    const int left = std::max(d.left, band.FStripLeft), right = std::min(d.right, band.FStripLeft + band.FStrip.width());
-    if (stripRow < 0 || stripRow >= band.FStrip.height() || left >= right) {
-      std::copy(old + d.left, old + d.right, out + d.left);
-      continue;
-    }
-    std::copy(old + d.left, old + left, out + d.left);
-    BlendRowPerPixel(out + left, old + left, row(band.FStrip, stripRow) + (left - band.FStripLeft), right - left, 255);
-    std::copy(old + right, old + d.right, out + right);
-  }
+  composeBand(worker.FScratchBitmap, band);
   worker.CopyScratch();
   return more;
 }
