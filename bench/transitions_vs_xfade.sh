@@ -4,7 +4,8 @@
 # wipeleft against "Unfold From Left" (23), hlslice against "Horizontal Lines
 # From Left" (47), rectcrop against "Box Out" (69), circleopen against
 # "Ellipse Out" (71), radial against "Clock" (83), dissolve against "Random
-# Rectangles" (98) and fade against "Crossfade" (115), where those exist. xfade is measured as its peers' notes say: planar input
+# Rectangles" (98), zoomin against "Zoom In" (103), fade against "Crossfade"
+# (115) and fadeblack against "Fade To Black" (116). xfade is measured as its peers' notes say: planar input
 # converted once before the filter, one filter thread, the null muxer, and a
 # run without the transition subtracted.
 # usage: bench/transitions_vs_xfade.sh [BUILD_DIR] [FRAMES]
@@ -43,7 +44,7 @@ xfade_per_frame() {
   echo "$best"
 }
 
-ours=$(QT_QPA_PLATFORM=offscreen "$build/bench/transitions_bench" --benchmark_filter='BM_Transition/(5|23|47|69|71|83|98|115)/' \
+ours=$(QT_QPA_PLATFORM=offscreen "$build/bench/transitions_bench" --benchmark_filter='BM_Transition/(5|23|47|69|71|83|98|103|115|116)/' \
   --benchmark_format=csv 2>/dev/null | grep '_median' || true)
 ours_per_frame() {  # microseconds per frame of our effect $1, or empty
   echo "$ours" | awk -F, -v e="\"BM_Transition/$1/256/repeats:3_median\"" '$1 == e {printf "%d", $NF * 1000}'
@@ -55,7 +56,7 @@ header=$(QT_QPA_PLATFORM=offscreen "$build/bench/transitions_bench" --benchmark_
 
 printf '%-12s %-26s %10s %10s %9s\n' "xfade" "ours" "xfade us" "ours us" "speed-up"
 for pair in "slideleft 5" "wipeleft 23" "hlslice 47" "rectcrop 69" "circleopen 71" "radial 83" "dissolve 98" \
-  "fade 115"; do
+  "zoomin 103" "fade 115" "fadeblack 116"; do
   set -- $pair
   peer=$(xfade_per_frame "$1")
   mine=$(ours_per_frame "$2")

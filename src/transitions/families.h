@@ -13,5 +13,8 @@ extern const EffectFamily kEllipses;      // 71..76, ellipses.cpp
 extern const EffectFamily kPolygons;      // 77..95, polygons.cpp
 extern const EffectFamily kRandomShapes;  // 96..100, random_shapes.cpp
 extern const EffectFamily kSpiralSweeps;  // 101, 102, spirals.cpp
+extern const EffectFamily kZooms;         // 103..114, zooms.cpp
+extern const EffectFamily kFades;         // 115, 116, fades.cpp
+extern const EffectFamily kFadeUnfolds;   // 117..120, fade_unfolds.cpp
 
 }  // namespace lumagrove

@@ -26,10 +26,12 @@ bool quick() { return qEnvironmentVariableIsSet("LUMAGROVE_QUICK"); }
 // repaint to cover: the old halves of "Door Open" never leave, the line drops
 // and "Box In" stop a step short, the spirals leave gaps at these speeds,
 // "Cross Lines From Bottom Right" starts its lines on the last column and
-// row, "Chaos Star" scatters its triangles, and "Random Large Ellipses" stops
-// after n³ frames, before its 121 shapes are used up, when n = 4.
+// row, "Chaos Star" scatters its triangles, "Random Large Ellipses" stops
+// after n³ frames, before its 121 shapes are used up, when n = 4, and
+// "Crossfade" and "Fade To Black" draw only opacities below 255: their last
+// frame still shows the old picture through the new one, or black.
 bool finishedByTheRepaint(int effect, int n) {
-  static const std::set<int> always = {10, 59, 65, 66, 67, 68, 70, 85, 101, 102};
+  static const std::set<int> always = {10, 59, 65, 66, 67, 68, 70, 85, 101, 102, 115, 116};
   return always.contains(effect) || (effect == 100 && n * n * n < 121);
 }
 
@@ -84,14 +86,12 @@ TEST(EffectsTest, EveryEffectDrawsItsFramesInsideTheTargetAndEndsOnTheNewPicture
   }
 }
 
-TEST(EffectsTest, TheEffectsStillToBeBuilt) {
+TEST(EffectsTest, EveryEffectOfTheCatalogueIsDrawn) {
   std::vector<int> missing;
   for (const CatalogueRow& row : Catalogue()) {
-    if (!row.family) missing.push_back(row.effect);
+    if (!row.family || !row.family->run) missing.push_back(row.effect);
   }
-  std::vector<int> expected;
-  for (int effect = 103; effect <= 120; ++effect) expected.push_back(effect);
-  EXPECT_EQ(missing, expected);
+  EXPECT_EQ(missing, std::vector<int>{});
 }
 
 // --- Slides ------------------------------------------------------------------
