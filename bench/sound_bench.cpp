@@ -12,7 +12,6 @@
 #include "package/byte_source.h"
 #include "package/package_reader.h"
 #include "package/package_writer.h"
-#include "package/stored_file.h"
 #include "platform/media_player.h"
 #include "sound/music.h"
 
@@ -72,7 +71,7 @@ void BM_LoadMelody(benchmark::State& state) {
   state.counters["ms_until_playing"] = untilPlaying / state.iterations();
   state.counters["megabytes"] = std::filesystem::file_size(folder() / "long.mp3") / 1e6;
 }
-BENCHMARK(BM_LoadMelody)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadMelody)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
