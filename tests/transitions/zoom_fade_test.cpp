@@ -12,8 +12,8 @@
 #include <random>
 
 #include "effect_runs.h"
-#include "transitions/bilinear.h"
-#include "transitions/blend.h"
+#include "pixels/bilinear.h"
+#include "pixels/blend.h"
 #include "transitions/fade_unfolds.h"
 #include "transitions/fades.h"
 #include "transitions/offscreen_target.h"
