@@ -60,6 +60,8 @@ class ShowController final : public QObject, public ShowHost {
   bool VideoPlaying() const override { return loader_.VideoPlaying; }
   bool FlashShowing() const override { return loader_.FlashShowing; }
   void FinishScreenSaver(bool verify) override;
+  void StopGif() override { loader_.services().StopGif(); }
+  void AnimateGif() override { loader_.services().AnimateGif(); }
   bool transitionBusy() const override;
   bool finishing() const override;
   void skipTransition() override;

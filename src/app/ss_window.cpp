@@ -68,6 +68,8 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
       cursor_(cursorDisplay),
       loader_(package_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr) {
   image32_->hide();
+  services_.gif = &gifAnimation_;
+  connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { gifAnimation_.GifTimerTimer(); });
   setWindowTitle(QString::fromStdString(title_));
   windowColor_ = Qt::black;
   FormCreate();

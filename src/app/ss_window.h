@@ -19,6 +19,7 @@
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
+#include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
 #include "sound/entry_sounds.h"
 #include "sound/music.h"
@@ -42,6 +43,21 @@ class EngineServices final : public ShowServices {
 
   void LoadEnterSound(int entrySoundIndex) override {
     if (onEntrySound) onEntrySound(entrySoundIndex);
+  }
+
+  // The animation of GIF items.
+  GifAnimation* gif = nullptr;
+  void StopGif() override {
+    if (gif) gif->StopGif();
+  }
+  void LoadGif(const std::string& path) override {
+    if (gif) gif->LoadGif(path);
+  }
+  void setGifStage(ShowSurface& display, const QImage& backdrop, const Rect& gifRect, int pictureFlags) override {
+    if (gif) gif->setStage(display, backdrop, gifRect, pictureFlags);
+  }
+  void AnimateGif() override {
+    if (gif) gif->AnimateGif();
   }
 
   int RandomEffect(const std::string& selection) override;
@@ -132,6 +148,8 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<QWidget> secondWindow_;
   ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window
   ShowImage* secondImage_ = nullptr;  // the same on the second monitor
+  QtSlideTimer gifTimer_;  // GifTimer
+  GifAnimation gifAnimation_{gifTimer_};
   EngineServices services_;
   ItemLoader loader_;
   QTimer hostWatch_;

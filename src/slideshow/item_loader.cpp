@@ -324,6 +324,7 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
       MainMonitorNext = DualMonitor ? !MainMonitorNext : true;
       target = (MainMonitorNext || !second_) ? &main_ : second_;
       target->setBitmapHeld(composition);
+      if (IsGif) services_.setGifStage(*target, GifBackdrop, GifRect, item->PictureFlags & 0xFF);
     }
     if (item->EntrySoundIndex >= 0 && !package_.directory.DefaultMute) {
       services_.LoadEnterSound(package_.items.at(CurrentPicture).EntrySoundIndex);

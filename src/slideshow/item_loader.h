@@ -23,6 +23,10 @@ class ShowServices {
   virtual ~ShowServices() = default;
   virtual void StopGif() {}
   virtual void LoadGif(const std::string& /*path*/) {}
+  // Where the GIF's frames go: the screen that shows the item, the backdrop
+  // under it, its rectangle, and the picture flags of its first frame.
+  virtual void setGifStage(ShowSurface& /*display*/, const QImage& /*backdrop*/, const Rect& /*gifRect*/,
+                           int /*pictureFlags*/) {}
   virtual void AnimateGif() {}
   virtual void LoadEnterSound(int /*entrySoundIndex*/) {}
   // Flash movie or video; throws when it cannot be started.
@@ -71,6 +75,7 @@ class ItemLoader {
   bool MainMonitorNext = false;
   Rect GifRect;
 
+  ShowServices& services() { return services_; }
   const QImage& backgroundBitmap() const { return BackgroundBitmap; }
   const QImage& logoBitmap() const { return LogoBitmap; }
   const QImage& gifBackdrop() const { return GifBackdrop; }
