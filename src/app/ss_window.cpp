@@ -22,6 +22,7 @@
 #include "exit/links.h"
 #include "package/temp_folder.h"
 #include "platform/messages.h"
+#include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
 #include "settings/settings.h"
 #include "transitions/catalogue.h"
@@ -189,7 +190,22 @@ void TSSWindow::prepareShow() {
   }
   openSecondMonitor();
   prepareSound();
+  prepareVideo();
   startShow();
+}
+
+void TSSWindow::prepareVideo() {
+  try {
+    MPlay = makeVideoPlayer();
+  } catch (const MediaError&) {
+    return;  // video items are skipped
+  }
+  PanelDisplay = new QtMediaPanel(this);
+  videoItems_ = std::make_unique<VideoItems>(*MPlay, *PanelDisplay, size(), package_.directory.MuteVideo,
+                                             static_cast<int>(package_.items.size()), [this] {
+                                               if (show_) show_->nextItemAtOnce();
+                                             });
+  loader_.setVideoItems(videoItems_.get());
 }
 
 void TSSWindow::prepareSound() {
@@ -206,7 +222,8 @@ void TSSWindow::prepareSound() {
   services_.onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
 }
 
-void TSSWindow::stopSounds() {
+void TSSWindow::stopMedia() {
+  if (videoItems_) videoItems_->stop();
   if (music_) music_->stop();
   if (entrySounds_) entrySounds_->stop();
 }
@@ -214,7 +231,7 @@ void TSSWindow::stopSounds() {
 void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
-  show_->stopMedia = [this] { stopSounds(); };
+  show_->stopMedia = [this] { stopMedia(); };
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -358,6 +375,7 @@ void TSSWindow::FormClose() {
   if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
   if (music_ && !preview_) music_->deleteCurrentMelodyFile();
+  if (videoItems_) videoItems_->stop();
   // The host gives back what it took.
   otherSaversHeld_.reset();
   if (saverActive_ && !preview_ && !hostFreed_) {

@@ -21,6 +21,7 @@
 #include "settings/registry_store.h"
 #include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
+#include "slideshow/video_items.h"
 #include "sound/entry_sounds.h"
 #include "sound/music.h"
 
@@ -116,7 +117,8 @@ class TSSWindow final : public QWidget {
 
   void prepareShow();
   void prepareSound();
-  void stopSounds();
+  void prepareVideo();
+  void stopMedia();
   void openSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
@@ -159,6 +161,9 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<MediaPlayer> EnterSndPlay;  // the items' entry sounds
   std::unique_ptr<Music> music_;
   std::unique_ptr<EntrySounds> entrySounds_;
+  std::unique_ptr<VideoPlayer> MPlay;   // video items
+  MediaPanel* PanelDisplay = nullptr;   // a child widget of this window
+  std::unique_ptr<VideoItems> videoItems_;
 };
 
 }  // namespace lumagrove

@@ -15,7 +15,7 @@ int readGifBytes(GifFileType* gif, unsigned char* buffer, int length) {
   auto* frames = static_cast<GifFrames*>(gif->UserData);
   const std::size_t left = frames->bytes_.size() - frames->readAt_;
   const std::size_t count = std::min(left, static_cast<std::size_t>(std::max(length, 0)));
-  std::memcpy(buffer, frames->bytes_.data() + frames->readAt_, count);
+  if (count > 0) std::memcpy(buffer, frames->bytes_.data() + frames->readAt_, count);
   frames->readAt_ += count;
   return static_cast<int>(count);
 }

@@ -80,10 +80,15 @@ bool ShowServices::DoTransition(ShowSurface& target, const QImage& composition, 
 }
 
 ItemKind itemKindOf(const std::string& extension) {
+  // Besides the classic video formats, the ones people keep clips in today.
+  static const char* const kVideos[] = {".ASF", ".WMV", ".AVI",  ".MPEG", ".MPG", ".MP4",
+                                        ".M4V", ".MOV", ".MKV", ".WEBM", ".OGV"};
   std::string e = upper(extension);
   if (e == ".GIF") return ItemKind::Gif;
   if (e == ".SWF" || e == ".FLA") return ItemKind::Flash;
-  if (e == ".ASF" || e == ".WMV" || e == ".AVI" || e == ".MPEG" || e == ".MPG") return ItemKind::Video;
+  for (const char* video : kVideos) {
+    if (e == video) return ItemKind::Video;
+  }
   return ItemKind::Picture;
 }
 
@@ -269,6 +274,21 @@ void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& compositio
   GifRect = r;
 }
 
+// The screen behind the video shows the background and the logo; the video
+// plays in its panel over it. A clip that cannot be read leaves the screen.
+void ItemLoader::startVideo(const ItemRecord&, QImage& composition, int mode, int index, const std::string& path) {
+  if (!video_) throw PictureError("no video player");
+  const QSize native = video_->probe(path);
+  const auto& d = package_.directory;
+  if (!LogoBitmap.isNull()) DrawAnchored(composition, LogoBitmap, d.LogoPosition, d.LogoOffsetX, d.LogoOffsetY);
+  if (DualMonitor && second_) second_->showNow(composition);
+  main_.showNow(composition);
+  video_->start(path, mode, native);
+  CurrentPicture = -1;
+  CurrentItem = index;
+  package_.directory.DefaultDesktopStart = false;
+}
+
 void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSurface& target) {
   if (ShowNextAtOnce) {
     main_.showNow(composition);
@@ -307,10 +327,16 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
   try {
     FlashShowing = false;
     services_.StopGif();
+    if (video_) video_->stop();  // Next or Back while a video plays: the video ends
     int mode = item->ItemStretch != -1 ? item->ItemStretch : package_.directory.DefaultStretch;
     path = extractItem(*item);
     ItemKind kind = itemKindOf(item->Extension);
-    if (kind == ItemKind::Flash || kind == ItemKind::Video) {
+    if (kind == ItemKind::Video) {
+      startVideo(*item, composition, mode, index, path);
+      ShowNextAtOnce = false;
+      return;
+    }
+    if (kind == ItemKind::Flash) {
       services_.startMedia(*item, composition, mode, index);
       ShowNextAtOnce = false;
       return;

@@ -11,6 +11,7 @@
 #include "package/package.h"
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
+#include "slideshow/video_items.h"
 
 namespace lumagrove {
 
@@ -61,6 +62,9 @@ class ItemLoader {
   void LoadImage(int index, bool desktopStart);
   // The image control of the second monitor, when one is used.
   void setSecondSurface(ShowSurface* second) { second_ = second; }
+  // Who plays video items; without one they are skipped like failed loads.
+  void setVideoItems(VideoItems* video) { video_ = video; }
+  bool videoPlaying() const { return video_ && video_->VideoPlaying; }
   // Fills `mask` with mask number `maskIndex`; false when it fails.
   bool LoadMask(int maskIndex, QImage& mask);
 
@@ -69,7 +73,6 @@ class ItemLoader {
   int CurrentItem = 0;
   bool ShowNextAtOnce = false;
   bool FlashShowing = false;
-  bool VideoPlaying = false;
   bool IsGif = false;
   bool DualMonitor = false;
   bool MainMonitorNext = false;
@@ -88,12 +91,14 @@ class ItemLoader {
   void loadAndFit(const ItemRecord& item, int mode, QImage& composition);
   void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
   std::string extractItem(const ItemRecord& item);
+  void startVideo(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
 
   Package& package_;
   std::string programFile_;
   ShowServices& services_;
   ShowSurface& main_;
   ShowSurface* second_;
+  VideoItems* video_ = nullptr;
   QSize size_;
 
   QImage BackgroundBitmap;

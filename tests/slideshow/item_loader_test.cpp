@@ -9,6 +9,7 @@
 #include "package/package_reader.h"
 #include "base/random.h"
 #include "package/temp_folder.h"
+#include "fake_video.h"
 #include "pictures.h"
 
 namespace lumagrove {
@@ -199,10 +200,48 @@ TEST_F(ItemLoaderTest, AFileThatIsNoPictureLeavesTheScreenAndTheShowGoesOn) {
   EXPECT_EQ(loader.CurrentItem, 0);
   loader.LoadImage(2, false);
   EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
-  // Flash movies and videos cannot be played yet: they fail the same way.
+  // A Flash movie without a player to play it fails the same way.
   loader.LoadImage(3, false);
   EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
   EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSIMG.jpg"));
+}
+
+// The video plays in its panel over the background; the next item ends it
+// and its copied-out file; a clip the player cannot read is skipped.
+TEST_F(ItemLoaderTest, AVideoPlaysOverTheBackgroundUntilTheNextItem) {
+  addPicture(solid(40, 20, Qt::red));
+  testing::writeText(dir_ / "clip.mp4", "the clip");
+  addFile(dir_ / "clip.mp4", ".mp4");
+  addPicture(solid(40, 20, Qt::green));
+  ItemLoader& loader = start();
+  testing::FakeVideoPlayer player;
+  testing::FakePanel panel;
+  VideoItems videos(player, panel, kScreen, false, 3, [] {});
+  loader.setVideoItems(&videos);
+  const std::string clip = TempFolder() + "SSIMG.mp4";
+
+  loader.LoadImage(0, false);
+  loader.LoadImage(1, false);
+  EXPECT_TRUE(loader.videoPlaying());
+  EXPECT_EQ(loader.CurrentItem, 1);
+  EXPECT_EQ(loader.CurrentPicture, -1);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 0, 0x40)) << "the picture before stays behind the panel";
+  EXPECT_TRUE(panel.shown);
+  EXPECT_EQ(player.calls.back(), "play SSIMG.mp4 in 42");
+  EXPECT_TRUE(std::filesystem::exists(clip));
+
+  loader.LoadImage(2, false);
+  EXPECT_FALSE(loader.videoPlaying());
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(std::filesystem::exists(clip));
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+
+  player.unreadable = true;
+  loader.LoadImage(1, false);
+  EXPECT_FALSE(loader.videoPlaying());
+  EXPECT_EQ(loader.CurrentItem, 2);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+  EXPECT_FALSE(std::filesystem::exists(clip));
 }
 
 TEST_F(ItemLoaderTest, PicturesAlternateBetweenTwoMonitors) {
