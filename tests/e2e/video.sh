@@ -66,8 +66,11 @@ wait_for_window '^Video$' >/dev/null
 sleep 5
 import -window root -crop 1x1+320+240 shot.png 2>/dev/null
 close_is 0,255,0 "$(pixel shot.png 0 0)" || fail "the single clip stopped: $(pixel shot.png 0 0)"
-kill -TERM "$pid"
+# The panel takes no input: moving the pointer over the clip ends the show.
+xdotool mousemove 320 240 sleep 0.3 mousemove 330 250
 wait_for_exit "$pid" 5
+[ "$EXIT_STATUS" = 0 ] || fail "the pointer over the clip did not end the show ($EXIT_STATUS)"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
 
 # MuteVideo: the clip's tone is not heard; the melody goes on.
 MUTE_VIDEO=true build muted.scr "clip.mp4 blue.png" 'effects = []'
