@@ -3,9 +3,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "slideshow/picture_loader.h"
 
@@ -13,11 +12,8 @@ namespace lumagrove {
 
 int readGifBytes(GifFileType* gif, unsigned char* buffer, int length) {
   auto* frames = static_cast<GifFrames*>(gif->UserData);
-  const std::size_t left = frames->bytes_.size() - frames->readAt_;
-  const std::size_t count = std::min(left, static_cast<std::size_t>(std::max(length, 0)));
-  if (count > 0) std::memcpy(buffer, frames->bytes_.data() + frames->readAt_, count);
-  frames->readAt_ += count;
-  return static_cast<int>(count);
+  if (length <= 0) return 0;
+  return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(length), frames->file_.get()));
 }
 
 namespace {
@@ -49,10 +45,8 @@ void GifFrames::GifCloser::operator()(GifFileType* gif) const {
   DGifCloseFile(gif, &error);
 }
 
-GifFrames::GifFrames(const std::string& path) : path_(path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path, "cannot be opened");
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+GifFrames::GifFrames(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "rb")) {
+  if (!file_) fail(path, "cannot be opened");
   restart();
   // One pass over the records: every frame's place, delay, disposal and
   // transparent colour, and the looping block. A damaged tail ends the list.
@@ -113,7 +107,7 @@ GifFrames::GifFrames(const std::string& path) : path_(path) {
 GifFrames::~GifFrames() = default;
 
 void GifFrames::restart() {
-  readAt_ = 0;
+  std::rewind(file_.get());
   int error = 0;
   gif_.reset(DGifOpen(this, readGifBytes, &error));
   if (!gif_) fail(path_, GifErrorString(error) ? GifErrorString(error) : "not a GIF");

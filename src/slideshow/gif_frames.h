@@ -1,12 +1,14 @@
-// The frames of an animated GIF, decoded one after another from the file's
-// bytes held in memory and composed on the GIF's canvas by the disposal
-// rules: only the canvas (and, for a frame that restores what was under it,
-// one copy of it) is kept, never the decoded frames.
+// The frames of an animated GIF, decoded one after another from the open
+// file and composed on the GIF's canvas by the disposal rules: only the
+// canvas (and, for a frame that restores what was under it, one copy of it)
+// is kept, never the decoded frames nor the file's bytes. The file is held
+// open, so it may be removed while the animation runs.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +55,12 @@ class GifFrames {
   void disposeOf(int k);
   void decodeNext(int k);
 
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
   std::string path_;
-  std::vector<uint8_t> bytes_;
-  std::size_t readAt_ = 0;
+  std::unique_ptr<std::FILE, FileCloser> file_;
   std::vector<Frame> frames_;
   int loopCount_ = -1;
   QRect canvas_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio.h"
 #include "files.h"
 #include "pictures.h"
@@ -170,6 +172,21 @@ TEST_F(GifAnimationTest, TransparentPixelsShowTheBackdropAndFlagsApplyToEveryFra
   EXPECT_EQ(qGreen(edge), qBlue(edge));
   EXPECT_GT(qRed(edge), 100);
   EXPECT_EQ(surface_->screen.pixel(30, 15), qRgb(1, 2, 3));
+}
+
+TEST_F(GifAnimationTest, TheFileMayGoWhileItPlaysRoundAndRound) {
+  // The item's copied-out file is removed once it shows; the frames, read
+  // from the open file, keep coming, and the second pass starts over.
+  load({{QRect(0, 0, 20, 10), 0, 10}, {QRect(0, 0, 20, 10), 1, 10}, {QRect(0, 0, 20, 10), 2, 10}}, 0);
+  std::filesystem::remove(dir_ / "g.gif");
+  animation_.AnimateGif();
+  std::vector<QRgb> shown;
+  for (int tick = 0; tick < 7; ++tick) {
+    animation_.GifTimerTimer();
+    shown.push_back(surface_->screen.pixel(30, 15));
+  }
+  const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+  EXPECT_EQ(shown, (std::vector<QRgb>{red, green, blue, red, green, blue, red}));
 }
 
 TEST_F(GifAnimationTest, StopGifEndsTheAnimation) {
