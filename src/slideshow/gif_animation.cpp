@@ -22,6 +22,7 @@ void GifAnimation::LoadGif(const std::string& path) {
 }
 
 void GifAnimation::setStage(ShowSurface& display, const QImage& backdrop, const Rect& gifRect, int pictureFlags) {
+  takePrepared();
   display_ = &display;
   backdrop_ = backdrop;
   gifRect_ = gifRect;
@@ -30,12 +31,17 @@ void GifAnimation::setStage(ShowSurface& display, const QImage& backdrop, const 
 
 void GifAnimation::AnimateGif() {
   if (!gif_ || gif_->frameCount() <= 1 || !display_) return;
+  // Made here rather than on the worker, so that the main thread's heap,
+  // where the pictures of earlier items were freed, provides it.
+  if (shown_.size() != backdrop_.size()) shown_ = QImage(backdrop_.size(), QImage::Format_ARGB32);
+  prepare(GifFrame);
   GifTimer.setInterval(1);
   GifTimer.start();
 }
 
 void GifAnimation::StopGif() {
   GifTimer.stop();
+  takePrepared();
   gif_.reset();
   display_ = nullptr;
   backdrop_ = QImage();
@@ -46,10 +52,11 @@ void GifAnimation::GifTimerTimer() {
   GifTimer.stop();
   if (!gif_ || gif_->frameCount() == 0 || !display_) return;
   const int frame = GifFrame;
-  try {
-    drawFrame(frame);
-  } catch (const std::exception&) {
-    // A frame that cannot be drawn leaves the one before on the screen.
+  if (!prepared_.valid()) prepare(frame);
+  const QRect area = takePrepared();
+  if (!area.isEmpty()) {
+    display_->copyRect(shown_, area, area, CopySource::New);
+    display_->frameEnded();
   }
   ++GifFrame;
   const int loops = gif_->loopCount();
@@ -58,33 +65,46 @@ void GifAnimation::GifTimerTimer() {
     ++passes_;
   }
   if (GifFrame < gif_->frameCount()) {
-    // A frame stays for its own delay.
+    // A frame stays for its own delay, while the next one is drawn.
+    prepare(GifFrame);
     GifTimer.setInterval(shownDelayMs(gif_->delayMs(frame)));
     GifTimer.start();
   }
 }
 
+void GifAnimation::prepare(int k) {
+  takePrepared();
+  prepared_ = std::async(std::launch::async, [this, k] { return drawFrame(k); });
+}
+
+QRect GifAnimation::takePrepared() {
+  if (!prepared_.valid()) return {};
+  try {
+    return prepared_.get();
+  } catch (const std::exception&) {
+    return {};  // a frame that cannot be drawn leaves the one before on the screen
+  }
+}
+
 // Frame k scaled into the item's rectangle over the backdrop; only the part
-// on the screen is drawn and shown.
-void GifAnimation::drawFrame(int k) {
+// on the screen is drawn.
+QRect GifAnimation::drawFrame(int k) {
   QImage frame = gif_->compose(k);
   if (flags_ & 7) {
     frame = frame.copy();
     ApplyPictureFlags(frame, flags_);
   }
-  if (shown_.size() != backdrop_.size()) shown_ = QImage(backdrop_.size(), QImage::Format_ARGB32);
+  if (shown_.size() != backdrop_.size()) return {};
   const Rect visible{std::max(0, gifRect_.left), std::max(0, gifRect_.top), std::min(shown_.width(), gifRect_.right),
                      std::min(shown_.height(), gifRect_.bottom)};
-  if (visible.empty()) return;
+  if (visible.empty()) return {};
   scaler_.draw(frame, Rect{0, 0, frame.width(), frame.height()}, shown_, gifRect_);
   for (int y = visible.top; y < visible.bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + visible.left;
     const auto* under = reinterpret_cast<const uint32_t*>(backdrop_.constScanLine(y)) + visible.left;
     BlendRowPerPixel(row, under, row, visible.width(), 255);
   }
-  const QRect area(visible.left, visible.top, visible.width(), visible.height());
-  display_->copyRect(shown_, area, area, CopySource::New);
-  display_->frameEnded();
+  return QRect(visible.left, visible.top, visible.width(), visible.height());
 }
 
 }  // namespace lumagrove

@@ -1,10 +1,13 @@
 // An animated GIF item keeps moving after its transition: each frame,
 // composed on the GIF's canvas, is drawn scaled into the item's rectangle
 // over the backdrop (the background with logo and caption) of the screen
-// that shows the item.
+// that shows the item. The next frame is decoded and drawn on a worker
+// thread while the one before stays on the screen, so the main thread only
+// puts finished frames on the screen.
 #pragma once
 
 #include <QImage>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -40,7 +43,11 @@ class GifAnimation {
   int GifFrame = 0;  // the next frame to draw
 
  private:
-  void drawFrame(int k);
+  // Frame k drawn into shown_, on the worker; the part of the screen it covers.
+  QRect drawFrame(int k);
+  void prepare(int k);
+  // Waits for the frame being drawn, if any; empty when none could be drawn.
+  QRect takePrepared();
 
   SlideTimer& GifTimer;
   std::unique_ptr<GifFrames> gif_;
@@ -51,6 +58,10 @@ class GifAnimation {
   int passes_ = 0;     // how many times the last frame was left for the first
   QImage shown_;       // the frame over the backdrop, the size of the screen
   BilinearScaler scaler_;
+  // The frame being drawn on the worker; while it runs, only the worker
+  // touches gif_'s canvas, shown_ and scaler_. Declared last: destroyed
+  // first, it waits for the worker before the rest goes.
+  std::future<QRect> prepared_;
 };
 
 }  // namespace lumagrove

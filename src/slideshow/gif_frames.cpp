@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -162,16 +163,24 @@ void GifFrames::decodeNext(int k) {
   if (frame.disposal == DISPOSE_PREVIOUS) beneath_ = picture_.copy();
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+  std::array<QRgb, 256> colors;
+  for (int index = 0; index < 256; ++index) colors[index] = colorAt(map, index);
+  // The columns of the frame that land on the canvas.
+  const int firstX = std::max(0, canvas_.left() - desc.Left);
+  const int endX = std::min(desc.Width, canvas_.left() + canvas_.width() - desc.Left);
   std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
   for (int y : rowOrder(desc.Height, desc.Interlace)) {
     if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) fail(path_, "damaged image data");
     const int targetY = desc.Top + y - canvas_.top();
-    if (targetY < 0 || targetY >= canvas_.height()) continue;
-    auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(targetY));
-    for (int x = 0; x < desc.Width; ++x) {
-      const int targetX = desc.Left + x - canvas_.left();
-      if (targetX < 0 || targetX >= canvas_.width() || line[x] == frame.transparent) continue;
-      row[targetX] = colorAt(map, line[x]);
+    if (targetY < 0 || targetY >= canvas_.height() || firstX >= endX) continue;
+    QRgb* row = reinterpret_cast<QRgb*>(picture_.scanLine(targetY));
+    const int shift = desc.Left - canvas_.left();
+    if (frame.transparent < 0) {
+      for (int x = firstX; x < endX; ++x) row[x + shift] = colors[line[x]];
+    } else {
+      for (int x = firstX; x < endX; ++x) {
+        if (line[x] != frame.transparent) row[x + shift] = colors[line[x]];
+      }
     }
   }
 }
