@@ -19,6 +19,14 @@ struct InputCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
 
+bool headersGiveAPictureSize(const AVFormatContext* input) {
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVCodecParameters* stream = input->streams[i]->codecpar;
+    if (stream->codec_type == AVMEDIA_TYPE_VIDEO && stream->width > 0 && stream->height > 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QSize ProbeVideoSize(const std::string& path) {
@@ -26,7 +34,11 @@ QSize ProbeVideoSize(const std::string& path) {
   AVFormatContext* raw = nullptr;
   if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) throw MediaError(path + ": cannot be opened");
   std::unique_ptr<AVFormatContext, InputCloser> input(raw);
-  if (avformat_find_stream_info(input.get(), nullptr) < 0) throw MediaError(path + ": cannot be read");
+  // Most containers name the picture size in their headers; only the others
+  // need the costlier look into the streams, which decodes a few frames.
+  if (!headersGiveAPictureSize(input.get()) && avformat_find_stream_info(input.get(), nullptr) < 0) {
+    throw MediaError(path + ": cannot be read");
+  }
   const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (stream < 0) throw MediaError(path + ": holds no video");
   const AVCodecParameters* video = input->streams[stream]->codecpar;
