@@ -49,6 +49,12 @@ class RecordingServices : public ShowServices {
     return 0;
   }
   void LoadEnterSound(int index) override { sounds.push_back(index); }
+  void setGifStage(ShowSurface& display, const QImage&, const Rect& gifRect, int) override {
+    gifStage = &display;
+    gifRect_ = gifRect;
+  }
+  ShowSurface* gifStage = nullptr;
+  Rect gifRect_;
   std::vector<std::string> selections;
   std::vector<int> sounds;
 };
@@ -257,6 +263,22 @@ TEST_F(ItemLoaderTest, PicturesAlternateBetweenTwoMonitors) {
   EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(255, 0, 0));
   loader.LoadImage(2, false);
   EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(0, 0, 255));
+}
+
+// The animation of a GIF runs on the screen that shows it.
+TEST_F(ItemLoaderTest, AGifOnTheSecondMonitorIsAnimatedThere) {
+  addPicture(solid(40, 20, Qt::red));
+  testing::writeAnimatedGif(dir_ / "a.gif", {40, 20}, {{QRect(0, 0, 40, 20), 1}, {QRect(0, 0, 40, 20), 2}}, 0);
+  addFile(dir_ / "a.gif", ".gif");
+  FakeSurface second(kScreen);
+  ItemLoader& loader = start(&second);
+  loader.DualMonitor = true;
+  loader.LoadImage(0, false);  // the main monitor
+  loader.LoadImage(1, false);
+  EXPECT_EQ(services_.gifStage, &second);
+  EXPECT_EQ(services_.gifRect_, (Rect{80, 40, 120, 60}));
+  loader.LoadImage(1, false);
+  EXPECT_EQ(services_.gifStage, &main_);
 }
 
 TEST_F(ItemLoaderTest, TheItemsOwnEffectsWinWhenItHasItsOwnSpeed) {
