@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/preview_image.h"
@@ -191,7 +192,13 @@ void TSSWindow::prepareShow() {
   openSecondMonitor();
   prepareSound();
   prepareVideo();
+  prepareFlash();
   startShow();
+}
+
+MediaPanel& TSSWindow::mediaPanel() {
+  if (!PanelDisplay) PanelDisplay = new QtMediaPanel(this);
+  return *PanelDisplay;
 }
 
 void TSSWindow::prepareVideo() {
@@ -200,12 +207,31 @@ void TSSWindow::prepareVideo() {
   } catch (const MediaError&) {
     return;  // video items are skipped
   }
-  PanelDisplay = new QtMediaPanel(this);
-  videoItems_ = std::make_unique<VideoItems>(*MPlay, *PanelDisplay, size(), package_.directory.MuteVideo,
+  videoItems_ = std::make_unique<VideoItems>(*MPlay, mediaPanel(), size(), package_.directory.MuteVideo,
                                              static_cast<int>(package_.items.size()), [this] {
                                                if (show_) show_->nextItemAtOnce();
                                              });
   loader_.setVideoItems(videoItems_.get());
+}
+
+void TSSWindow::prepareFlash() {
+  const auto& items = package_.items;
+  const bool anyFlash = std::any_of(items.begin(), items.end(), [](const ItemRecord& item) {
+    return itemKindOf(item.Extension) == ItemKind::Flash;
+  });
+  if (!anyFlash) return;  // the player is never started for a show without Flash movies
+  MediaPanel& panel = mediaPanel();
+  try {
+    flashPlayer_ = makeFlashPlayer(panel.windowId());
+  } catch (const FlashError&) {
+    return;  // Flash items are skipped
+  }
+  flashItems_ = std::make_unique<FlashItems>(*flashPlayer_, panel, flashTimer_, size(),
+                                             package_.directory.DefaultExitMouseMove, [this] {
+                                               if (show_) show_->nextItemAtOnce();
+                                             });
+  connect(&flashTimer_.timer, &QTimer::timeout, this, [this] { flashItems_->FlashTimerTimer(); });
+  loader_.setFlashItems(flashItems_.get());
 }
 
 void TSSWindow::prepareSound() {
@@ -224,6 +250,7 @@ void TSSWindow::prepareSound() {
 
 void TSSWindow::stopMedia() {
   if (videoItems_) videoItems_->stop();
+  if (flashItems_) flashItems_->CloseAndStopFlash();
   if (music_) music_->stop();
   if (entrySounds_) entrySounds_->stop();
 }
@@ -376,6 +403,7 @@ void TSSWindow::FormClose() {
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
   if (music_ && !preview_) music_->deleteCurrentMelodyFile();
   if (videoItems_) videoItems_->stop();
+  if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();
   if (saverActive_ && !preview_ && !hostFreed_) {

@@ -21,6 +21,7 @@
 #include "settings/registry_store.h"
 #include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
+#include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
 #include "sound/entry_sounds.h"
 #include "sound/music.h"
@@ -118,6 +119,8 @@ class TSSWindow final : public QWidget {
   void prepareShow();
   void prepareSound();
   void prepareVideo();
+  void prepareFlash();
+  MediaPanel& mediaPanel();
   void stopMedia();
   void openSecondMonitor();
   void startShow();
@@ -164,6 +167,9 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<VideoPlayer> MPlay;   // video items
   MediaPanel* PanelDisplay = nullptr;   // a child widget of this window
   std::unique_ptr<VideoItems> videoItems_;
+  std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
+  QtSlideTimer flashTimer_;                   // FlashTimer
+  std::unique_ptr<FlashItems> flashItems_;
 };
 
 }  // namespace lumagrove

@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWindow>
-#include <cstdio>
 #include <iostream>
 
 #include "flash/monitor_movie.h"
@@ -32,6 +32,7 @@ void prepareWebEngine() {
   if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
   qputenv("QT_QUICK_BACKEND", "software");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
 }
 
 struct Options {
@@ -61,14 +62,20 @@ class Helper {
     view_.winId();
     view_.windowHandle()->setParent(QWindow::fromWinId(options.window));
     view_.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    page_.onReady = [this] {
+      ready_ = true;
+      if (!pendingPlay_.isEmpty()) command(pendingPlay_);
+    };
     view_.load(QUrl("app://flash/index.html"));
   }
 
   void command(const QString& line) {
     const QStringList words = line.split(' ');
     if (words.value(0) == "play" && words.size() >= 5) {
-      play(words[1].toInt(), words[2].toInt(), words[3] == "1", words.mid(4).join(' '));
+      pendingPlay_ = ready_ ? QString() : line;  // a movie asked for before the page is up waits for it
+      if (ready_) play(words[1].toInt(), words[2].toInt(), words[3] == "1", words.mid(4).join(' '));
     } else if (words.value(0) == "stop") {
+      pendingPlay_.clear();
       page_.runJavaScript("stopMovie()");
       view_.hide();
     } else if (words.value(0) == "quit") {
@@ -106,6 +113,8 @@ class Helper {
   AppSchemeHandler handler_;
   ReportingPage page_;
   QWebEngineView view_;
+  bool ready_ = false;
+  QString pendingPlay_;
 };
 
 }  // namespace
@@ -120,14 +129,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   Helper helper(options);
+  // Several lines may come in one read: all of them are served.
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QByteArray pending;
   QObject::connect(&input, &QSocketNotifier::activated, [&] {
-    std::string line;
-    if (!std::getline(std::cin, line)) {
+    char buffer[4096];
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) {
       QApplication::quit();  // the show is gone
       return;
     }
-    helper.command(QString::fromStdString(line));
+    pending.append(buffer, count);
+    for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+      const QString line = QString::fromUtf8(pending.left(end));
+      pending.remove(0, end + 1);
+      helper.command(line);
+    }
   });
   return application.exec();
 }

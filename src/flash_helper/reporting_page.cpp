@@ -21,6 +21,7 @@ void ReportingPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, cons
     return;
   }
   std::cout << report.simplified().toStdString() << std::endl;
+  if (report == "ready" && onReady) onReady();
 }
 
 }  // namespace lumagrove

@@ -29,7 +29,7 @@ TEST(TimelineWatchTest, FrameLinesTellAStoppedTimeline) {
   };
   for (const auto& c : cases) {
     TimelineWatch watch;
-    watch.start();
+    watch.start(0);
     for (const auto& report : c.reports) watch.report(report);
     EXPECT_EQ(watch.playing(0), c.playing) << c.name;
   }
@@ -37,7 +37,7 @@ TEST(TimelineWatchTest, FrameLinesTellAStoppedTimeline) {
 
 TEST(TimelineWatchTest, ActionScript3MoviesPlayOnePass) {
   TimelineWatch watch;
-  watch.start();
+  watch.start(0);
   watch.metadata(40, 20.0, true, 1000);  // 2 s from t = 1 s
   EXPECT_TRUE(watch.playing(2999));
   EXPECT_FALSE(watch.playing(3000));
@@ -57,8 +57,20 @@ TEST(TimelineWatchTest, ALostPlayerEndsTheMovieAndANewStartForgetsIt) {
   watch.report({2, 4});
   watch.lost();
   EXPECT_FALSE(watch.playing(0));
-  watch.start();
+  watch.start(0);
   EXPECT_TRUE(watch.playing(0));
+}
+
+TEST(TimelineWatchTest, APlayerThatTellsNothingHasFailedAfterTheLoadTimeout) {
+  TimelineWatch silent;
+  silent.start(1000);
+  EXPECT_TRUE(silent.playing(1000 + kFlashLoadTimeoutMs - 1));
+  EXPECT_FALSE(silent.playing(1000 + kFlashLoadTimeoutMs));
+
+  TimelineWatch heard;  // a movie that reported once may then be quiet (one frame, stopped clips)
+  heard.start(1000);
+  heard.report({1, 1});
+  EXPECT_TRUE(heard.playing(1000 + 10 * kFlashLoadTimeoutMs));
 }
 
 TEST(MonitorMovieTest, FrameTracesParsedOthersIgnored) {
