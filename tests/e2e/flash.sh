@@ -10,6 +10,9 @@ setup_show
 # where the timeline stops (or loops round).
 "$BUILD/tests/e2e/make_swf" stops.swf 200 100 10 ff8000 5 800080 stop zlib
 "$BUILD/tests/e2e/make_swf" loops.swf 200 100 10 ff8000 5 800080 loop lzma
+# An ActionScript 3 movie cannot be watched frame by frame: it is taken to
+# end after one pass of its frames (10 at 10 a second), though it loops.
+"$BUILD/tests/e2e/make_swf" as3.swf 200 100 10 ffff00 9 00ffff loop plain as3
 printf 'XWS\x08\x20\x00\x00\x00 not a movie at all, but long enough' >damaged.swf
 
 build() {  # $1: output, $2: "file:seconds" items, $3: extra lines for [defaults]
@@ -29,18 +32,18 @@ TOML
 }
 
 # -1: the movie plays centred in a 201 x 101 panel at (220, 190) of the
-# 640 x 480 screen, turns purple and stops; blue follows well before the
-# minute an item shows.
-build ends.scr "red.png:1 stops.swf:-1 blue.png:0" 'exit_mouse_move = false'
+# 640 x 480 screen, turns purple and stops; the ActionScript 3 movie plays
+# one pass; blue follows well before the minute an item shows.
+build ends.scr "red.png:1 stops.swf:-1 as3.swf:-1 blue.png:0" 'exit_mouse_move = false'
 ./ends.scr /s &
 pid=$!
 wait_for_window '^Flash$' >/dev/null
-watch_pixels 25 320,240 221,191 218,188
+watch_pixels 40 320,240 221,191 218,188
 wait_until() {  # $1: pattern of watch.log, $2: seconds
   for ((tick = 0; tick < $2 * 10; tick++)); do grep -q "$1" watch.log && return 0; sleep 0.1; done
   return 1
 }
-wait_until " 0,0,255 " 25 || fail "the next item never followed the movie: $(cat watch.log)"
+wait_until " 0,0,255 " 40 || fail "the next item never followed the movies: $(cat watch.log)"
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
 kill "$WATCH_PID" 2>/dev/null || true
@@ -48,6 +51,11 @@ kill "$WATCH_PID" 2>/dev/null || true
 grep -Eq " 255,128,0 51,102,153$" watch.log ||
   fail "the movie's first frames never filled its panel over the background: $(cat watch.log)"
 grep -Eq " 128,0,128 51,102,153$" watch.log || fail "the movie never reached its last frame: $(cat watch.log)"
+grep -Eq " 255,255,0 51,102,153$" watch.log || fail "the ActionScript 3 movie never played: $(cat watch.log)"
+# Its one pass, not the player's load timeout of 20 s, ended it.
+awk '$3 == "255,255,0" && !yellow { yellow = $1 } $2 == "0,0,255" && !blue { blue = $1 }
+     END { exit !(yellow && blue - yellow < 10000) }' watch.log ||
+  fail "the ActionScript 3 movie was not left after its pass: $(cat watch.log)"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
 pgrep -f "lumaflash --window" >/dev/null && fail "the Flash helper outlived the show"
 
