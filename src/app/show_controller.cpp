@@ -100,6 +100,7 @@ void ShowController::start() {
   bool desktopStart = package_.directory.DefaultDesktopStart;
   scheduler_.startShow(desktopStart, loader_.ShowNextAtOnce);
   package_.directory.DefaultDesktopStart = desktopStart;
+  if (!exitTestOn_) return;
   qApp->installEventFilter(this);
   filtering_ = true;
 }

@@ -40,6 +40,8 @@ class ShowController final : public QObject, public ShowHost {
 
   // The show start: the first item, the timer, the exit test from now on.
   void start();
+  // The host ends the show (XScreenSaver): no input of ours ends it.
+  void leaveEndToHost() { exitTestOn_ = false; }
   // Everything stops; the exit test is removed (FormHide).
   void stop();
   // The window is on the screen: the pointer's place there is the one the
@@ -93,6 +95,7 @@ class ShowController final : public QObject, public ShowHost {
   PresPanel* presPanel_ = nullptr;
   QTimer presPanelHideTimer_;
   bool filtering_ = false;
+  bool exitTestOn_ = true;
   bool stopped_ = false;
 };
 

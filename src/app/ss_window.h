@@ -110,6 +110,9 @@ class TSSWindow final : public QWidget {
   void activateFromCommandLine();
   void showActivation();
   void previewActivation();
+  void hackActivation();
+  // Lives inside the X window `host` as long as it exists.
+  void embedIn(uint32_t host);
   void configActivation();
   void passwordSetting();
   void ScreenSaverMainSaverActive();
@@ -135,6 +138,8 @@ class TSSWindow final : public QWidget {
   CursorSwitch cursor_;
   bool saverActive_ = false;
   bool preview_ = false;
+  bool hack_ = false;           // inside XScreenSaver's window: it decides when the show ends
+  bool hackSound_ = false;      // that window is the large one on the primary monitor
   bool presentation_ = false;
   bool configuration_ = false;
   bool terminate_ = false;
