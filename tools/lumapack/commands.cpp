@@ -8,6 +8,7 @@
 #include "effect.h"
 #include "transitions/catalogue.h"
 #include "extract.h"
+#include "install.h"
 #include "describe.h"
 #include "manifest.h"
 #include "package/byte_source.h"
@@ -23,7 +24,9 @@ constexpr const char* kUsage =
     "usage: lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
     "       lumapack inspect FILE [--json]\n"
     "       lumapack extract FILE DIR\n"
-    "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n";
+    "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n"
+    "       lumapack install FILE\n"
+    "       lumapack uninstall NAME\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -138,6 +141,18 @@ int effect(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+int install(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("install needs one screen saver");
+  Install(args[1], UserPlaces::fromEnvironment(), out);
+  return 0;
+}
+
+int uninstall(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("uninstall needs the name of an installed screen saver");
+  Uninstall(args[1], UserPlaces::fromEnvironment(), out);
+  return 0;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -147,6 +162,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "inspect") return inspect(args, out);
     if (args[0] == "extract") return extract(args, out, errors);
     if (args[0] == "effect") return effect(args, out);
+    if (args[0] == "install") return install(args, out);
+    if (args[0] == "uninstall") return uninstall(args, out);
     if (args[0] == "--help" || args[0] == "-h") {
       out << kUsage;
       return 0;
