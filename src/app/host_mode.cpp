@@ -45,7 +45,9 @@ HostRequest parseHostRequest(const std::vector<std::string>& arguments, const ch
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "-root" || argument == "--root") {
-      hack.rootWindow = true;
+      // As XScreenSaver's virtual root: its window when it names one.
+      hack.hostWindow = environmentWindow && *environmentWindow ? windowId(environmentWindow) : std::nullopt;
+      hack.rootWindow = !hack.hostWindow;
       return hack;
     }
     if (argument == "-window-id" || argument == "--window-id") {

@@ -28,7 +28,9 @@ HostRequest parseHostSwitch(const std::vector<std::string>& arguments);
 // XScreenSaver's way first: "-window-id ID" or "-root" (also spelt with two
 // dashes) on the command line, or, with no switch of ours, the window in the
 // environment variable XSCREENSAVER_WINDOW (`environmentWindow`, null when
-// unset); otherwise parseHostSwitch. Throws std::invalid_argument for a
+// unset); otherwise parseHostSwitch. As in XScreenSaver's display modes,
+// "-root" means that window when the variable names one (screen lockers
+// such as XSecureLock run their savers so). Throws std::invalid_argument for a
 // window id that is not a number.
 HostRequest parseHostRequest(const std::vector<std::string>& arguments, const char* environmentWindow);
 

@@ -53,7 +53,8 @@ TEST(HostModeTest, XScreenSaverNamesTheWindowToRunIn) {
       {{"-window-id", "0x400001"}, nullptr, HostMode::Hack, 0x400001, false},
       {{"--window-id", "77"}, "0x5", HostMode::Hack, 77, false},
       {{"-root"}, nullptr, HostMode::Hack, std::nullopt, true},
-      {{"--root"}, "0x5", HostMode::Hack, std::nullopt, true},
+      {{"--root"}, nullptr, HostMode::Hack, std::nullopt, true},
+      {{"-root"}, "0x5", HostMode::Hack, 5, false},  // the virtual root of XScreenSaver's hacks
       {{"/s"}, "0x5", HostMode::Show, std::nullopt, false},
       {{"/c"}, nullptr, HostMode::Configuration, std::nullopt, false},
       {{}, "", HostMode::Configuration, std::nullopt, false},

@@ -90,11 +90,11 @@ Installed readRecord(const fs::path& record) {
 // What a set-up beside a real locker looks like, for desktops without XScreenSaver.
 void printLockerSetUp(const fs::path& saver, std::ostream& out) {
   const std::string word = ShellWord(saver.string());
-  out << "\nWithout XScreenSaver, let a real screen locker lock and the show play before it:\n"
-         "  xss-lock --notifier=\"" << word << " /s\" --transfer-sleep-lock -- i3lock -n -c 000000\n"
-         "(xset s 600 15: the show starts after 600 s idle; i3lock locks 15 s later and asks for the\n"
-         "password.) Or with XSecureLock, which runs the show under its lock:\n"
-         "  XSECURELOCK_SAVER=" << word << " xss-lock -n /usr/libexec/xsecurelock/dimmer -l -- xsecurelock\n"
+  out << "\nWithout XScreenSaver, let a real screen locker lock. XSecureLock locks and plays the show\n"
+         "under its lock (the show is only what it shows; XSecureLock asks for the password):\n"
+         "  xset s 600; xss-lock -l -- env XSECURELOCK_SAVER=" << word << " xsecurelock\n"
+         "Or play the show for 15 s of idle time before i3lock locks:\n"
+         "  xset s 600 15; xss-lock --notifier=\"" << word << " /s\" -- i3lock -n -c 000000\n"
          "Never run the show alone as the locker: any key ends it and opens the desktop.\n";
 }
 
