@@ -80,6 +80,31 @@ for root in -root --root; do
   wait_for_exit "$pid" 5
 done
 
+# SIGSTOP in the middle of a crossfade holds the frame; SIGCONT finishes the
+# transition to the next picture, and the show goes on to the one after.
+sed -e 's/^effects = \[\]/effects = [115]\neffect_speed = 1/' hack.toml >fade.toml
+"$BUILD/lumapack" build fade.toml -o fade.scr >/dev/null
+host 400 300 100 80
+XSCREENSAVER_WINDOW=$HOST ./fade.scr &
+pid=$!
+watch_pixels 20 300,230
+mixed() { awk '$2 !~ /^(255,0,0|0,255,0|0,0,255|0,0,0|192,192,192)$/ { found = 1 } END { exit !found }' watch.log; }
+for ((tick = 0; tick < 100; tick++)); do mixed && break; sleep 0.05; done
+mixed || fail "no crossfade seen: $(cat watch.log)"
+kill -STOP "$pid"
+sleep 0.3
+held=$(wc -l <watch.log)
+sleep 1.5
+[ "$(wc -l <watch.log)" = "$held" ] || fail "the screen changed while the show was stopped"
+kill -CONT "$pid"
+for ((tick = 0; tick < 100; tick++)); do grep -q " 0,0,255$" watch.log && break; sleep 0.1; done
+kill -TERM "$pid"
+wait_for_exit "$pid" 5
+awk -v held="$held" 'NR > held && $2 == "0,255,0" { lime = 1 } END { exit !lime }' watch.log ||
+  fail "the crossfade did not end on its picture after SIGCONT: $(cat watch.log)"
+grep -q " 0,0,255$" watch.log || fail "the show did not go on after SIGCONT: $(cat watch.log)"
+kill "$HOST_PID"
+
 # A window id that is no number is refused.
 set +e
 ./hack.scr -window-id nonsense 2>err.txt
