@@ -158,9 +158,12 @@ void ShowController::PresPanelHideTimerTimer() {
 
 void ShowController::FinishScreenSaver(bool verify) {
   if (verify && !TransitionRunning()) {
-    scheduler_.Suspend();
-    verify = true;  // a Linux screen saver has no password of its own: the host always lets it end
+    scheduler_.Suspend();  // the exit test ignores all input meanwhile, the dialog's own included
+    verify = !verifyPassword || verifyPassword();
     scheduler_.Resume();
+    // Refused: only movement from where the pointer is now asks again, not
+    // the events the dialog's closing brings.
+    if (!verify) exitTest_.recordPointer(QCursor::pos());
   }
   if (!verify) return;
   try {

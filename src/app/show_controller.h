@@ -51,6 +51,9 @@ class ShowController final : public QObject, public ShowHost {
   void transitionEnded();
 
   const std::string& exitLink() const { return links_.exit; }
+  // Asks for the user's password before the show ends; true: it may end.
+  // Unset: it always may.
+  std::function<bool()> verifyPassword;
   // Stops the video, the music and the entry sound when the show ends.
   std::function<void()> stopMedia;
   const ExitTest& exitTest() const { return exitTest_; }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/password_dialog.h"
 #include "app/preview_image.h"
 #include "app/startup_steps.h"
 #include "package/captions.h"
@@ -25,6 +26,7 @@
 #include "platform/messages.h"
 #include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
+#include "settings/desktop_settings.h"
 #include "settings/settings.h"
 #include "transitions/catalogue.h"
 #include "transitions/trans.h"
@@ -266,6 +268,28 @@ void TSSWindow::prepareFlash() {
   loader_.setFlashItems(flashItems_.get());
 }
 
+// The password is asked only of a show the host started with /s, and only
+// when the user's desktop settings ask for it.
+void TSSWindow::preparePasswordCheck() {
+  if (options_.request.mode != HostMode::Show || presentation_ || !ScreenSaveUsePassword(store_)) return;
+  passwordCheck_ = makePamPasswordCheck();
+  show_->verifyPassword = [this] { return verifyPassword(); };
+}
+
+bool TSSWindow::verifyPassword() {
+  cursor_.SetCursorVisible(true);
+  releaseKeyboard();
+  releaseMouse();
+  const bool passed = AskPassword(this, QString::fromStdString(title_), *passwordCheck_);
+  if (!passed) {
+    cursor_.SetCursorVisible(false);
+    activateWindow();
+    grabKeyboard();
+    grabMouse();
+  }
+  return passed;
+}
+
 void TSSWindow::prepareSound() {
   try {
     SndPlay = makeMediaPlayer("music");
@@ -291,6 +315,7 @@ void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
+  preparePasswordCheck();
   if (hack_) show_->leaveEndToHost();
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();

@@ -21,6 +21,7 @@
 #include "settings/registry_store.h"
 #include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
+#include "platform/password_check.h"
 #include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
 #include "sound/entry_sounds.h"
@@ -123,6 +124,8 @@ class TSSWindow final : public QWidget {
   void prepareSound();
   void prepareVideo();
   void prepareFlash();
+  void preparePasswordCheck();
+  bool verifyPassword();
   MediaPanel& mediaPanel();
   void stopMedia();
   void openSecondMonitor();
@@ -175,6 +178,7 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
   QtSlideTimer flashTimer_;                   // FlashTimer
   std::unique_ptr<FlashItems> flashItems_;
+  std::unique_ptr<PasswordCheck> passwordCheck_;  // only when the user asked for one
 };
 
 }  // namespace lumagrove
