@@ -201,7 +201,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 
 bool TSSWindow::readPackage(bool configurationMode) {
   StartupSteps steps(store_, panel_, cursor_, monitorCount(), presentation_ || options_.presentation,
-                     [this](const Package&) { loader_.assembleBackground(image32_->size()); });
+                     [this](const Package&) { loader_.assembleBackground(image32_->surfaceSize()); });
   packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
   if (!packageRead_) {
     requestTerminate(1);
