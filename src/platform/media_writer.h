@@ -43,6 +43,8 @@ class MediaWriter {
   // The next `count` frames show `picture` (Format_ARGB32, the settings'
   // size). It is converted once, however many frames show it.
   void writePicture(const QImage& picture, int64_t count);
+  // `count` more frames of the picture written last.
+  void repeatPicture(int64_t count);
   // Interleaved stereo samples at the settings' rate, following the ones before.
   void writeSound(const float* samples, int64_t frames);
   // Ends both streams and completes the file. Throws MediaError when it

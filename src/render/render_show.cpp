@@ -234,7 +234,7 @@ void RenderShow::stopMedia() {
   if (entrySounds_) entrySounds_->stop();
 }
 
-RenderSummary RenderShow::run(const std::function<void(const RenderProgress&)>& progress) {
+RenderSummary RenderShow::run(const std::function<bool(const RenderProgress&)>& progress) {
   start();
   const Micros limit = request_.seconds ? static_cast<Micros>(std::llround(*request_.seconds * 1e6)) : LLONG_MAX;
   while (!end_) {
@@ -244,8 +244,8 @@ RenderSummary RenderShow::run(const std::function<void(const RenderProgress&)>& 
       break;
     }
     takeSound(clock_.now());
-    if (progress) {
-      progress({surface_.framesEmitted(), clock_.now(), static_cast<int>(shown_.size()), wanted_});
+    if (progress && !progress({surface_.framesEmitted(), clock_.now(), static_cast<int>(shown_.size()), wanted_})) {
+      endAt(clock_.now());
     }
   }
   surface_.emitFramesBefore(*end_);

@@ -76,7 +76,9 @@ class RenderShow final : public ShowHost {
   RenderShow(const RenderRequest& request, RenderOutput output);
   ~RenderShow() override;
 
-  RenderSummary run(const std::function<void(const RenderProgress&)>& progress);
+  // Runs the show to its end; told of each step, `progress` may end it early
+  // by returning false.
+  RenderSummary run(const std::function<bool(const RenderProgress&)>& progress);
 
   // ShowHost
   void LoadImage(int index, bool desktopStart) override;

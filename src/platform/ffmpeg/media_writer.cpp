@@ -6,8 +6,8 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
+#include <libyuv/convert_from_argb.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,9 +25,6 @@ struct FrameFreer {
 };
 struct PacketFreer {
   void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct SwsFreer {
-  void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
 using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
@@ -105,7 +102,6 @@ struct MediaWriter::State {
   Frame picture;  // the last picture converted
   Frame soundFrame{av_frame_alloc()};
   std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-  std::unique_ptr<SwsContext, SwsFreer> converter;
   int64_t nextPicture = 0;
   int64_t nextSample = 0;
   std::vector<float> pendingSound;  // interleaved, less than one codec frame
@@ -132,7 +128,7 @@ struct MediaWriter::State {
     codec->framerate = AVRational{settings.fps, 1};
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
     codec->gop_size = 10 * settings.fps;
-    // The converter uses the BT.601 matrix and limited range: say so.
+    // The pictures are converted with the BT.601 matrix into limited range.
     codec->colorspace = AVCOL_SPC_SMPTE170M;
     codec->color_range = AVCOL_RANGE_MPEG;
     codec->thread_count = 0;
@@ -272,13 +268,20 @@ void MediaWriter::writePicture(const QImage& picture, int64_t count) {
   }
   // The encoder may still hold the picture before: then a new buffer.
   if (av_frame_make_writable(s.picture.get()) < 0) throw MediaError("out of memory");
-  s.converter.reset(sws_getCachedContext(s.converter.release(), picture.width(), picture.height(), AV_PIX_FMT_BGRA,
-                                         size.width(), size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
-                                         nullptr, nullptr));
-  if (!s.converter) s.fail("the pictures cannot be converted");
-  const uint8_t* planes[1] = {picture.constBits()};
-  const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
-  sws_scale(s.converter.get(), planes, strides, 0, picture.height(), s.picture->data, s.picture->linesize);
+  if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
+    s.fail("a picture of the wrong size or format was given");
+  }
+  // libyuv's "ARGB" is Format_ARGB32's byte order; it converts with the
+  // BT.601 matrix into limited range, as the stream is tagged.
+  libyuv::ARGBToI420(picture.constBits(), static_cast<int>(picture.bytesPerLine()), s.picture->data[0],
+                     s.picture->linesize[0], s.picture->data[1], s.picture->linesize[1], s.picture->data[2],
+                     s.picture->linesize[2], size.width(), size.height());
+  repeatPicture(count);
+}
+
+void MediaWriter::repeatPicture(int64_t count) {
+  State& s = *state_;
+  if (!s.picture) return;
   for (int64_t i = 0; i < count; ++i) {
     s.picture->pts = s.nextPicture++;
     s.send(*s.video, *s.videoStream, s.picture.get());
