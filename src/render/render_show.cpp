@@ -88,7 +88,8 @@ class RenderShow::Services final : public EngineServices {
   explicit Services(RenderShow& show) : show_(show) {}
 
   bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override {
-    show_.surface_.setStepTime(frameTime);
+    // Effect 0 shows the picture at once: no step, no time.
+    show_.surface_.setStepTime(effect == 0 ? 0 : frameTime);
     const bool ran = lumagrove::DoTransition(target, composition, effect, 0, steps, true);
     show_.surface_.setStepTime(0);
     if (ran) {
