@@ -12,23 +12,15 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ffmpeg/ffmpeg_handles.h"
 #include "platform/media_player.h"
 
 namespace lumagrove {
 namespace {
 
-struct CodecFreer {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
-using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
-using Frame = std::unique_ptr<AVFrame, FrameFreer>;
+using ffmpeg::Codec;
+using ffmpeg::ErrorText;
+using ffmpeg::Frame;
 
 // How each container is written: its muxer, its codecs and their defaults.
 struct ContainerRow {
@@ -74,12 +66,6 @@ const PresetRow& presetOf(const std::string& name) {
   throw MediaError("unknown preset " + name);
 }
 
-std::string errorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 }  // namespace
 
 const std::vector<std::string>& WriterPresets() {
@@ -101,7 +87,7 @@ struct MediaWriter::State {
   AVStream* soundStream = nullptr;
   Frame picture;  // the last picture converted
   Frame soundFrame{av_frame_alloc()};
-  std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
+  ffmpeg::Packet packet{av_packet_alloc()};
   int64_t nextPicture = 0;
   int64_t nextSample = 0;
   std::vector<float> pendingSound;  // interleaved, less than one codec frame
@@ -149,7 +135,7 @@ struct MediaWriter::State {
     }
     const int opened = avcodec_open2(codec.get(), encoder, &raw);
     av_dict_free(&raw);
-    if (opened < 0) throw MediaError(std::string(row.videoEncoder) + " cannot start: " + errorText(opened));
+    if (opened < 0) throw MediaError(std::string(row.videoEncoder) + " cannot start: " + ErrorText(opened));
     return codec;
   }
 
@@ -172,7 +158,7 @@ struct MediaWriter::State {
     codec->bit_rate = row.soundBitRate;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(codec.get(), encoder, nullptr);
-    if (opened < 0) throw MediaError(std::string(row.soundEncoder) + " cannot start: " + errorText(opened));
+    if (opened < 0) throw MediaError(std::string(row.soundEncoder) + " cannot start: " + ErrorText(opened));
     return codec;
   }
 
@@ -188,17 +174,17 @@ struct MediaWriter::State {
     for (;;) {
       const int received = avcodec_receive_packet(&codec, packet.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-      if (received < 0) fail("encoding failed: " + errorText(received));
+      if (received < 0) fail("encoding failed: " + ErrorText(received));
       av_packet_rescale_ts(packet.get(), codec.time_base, stream.time_base);
       packet->stream_index = stream.index;
       const int written = av_interleaved_write_frame(output, packet.get());
-      if (written < 0) fail("cannot be written: " + errorText(written));
+      if (written < 0) fail("cannot be written: " + ErrorText(written));
     }
   }
 
   void send(AVCodecContext& codec, AVStream& stream, const AVFrame* frame) {
     const int sent = avcodec_send_frame(&codec, frame);
-    if (sent < 0 && sent != AVERROR_EOF) fail("encoding failed: " + errorText(sent));
+    if (sent < 0 && sent != AVERROR_EOF) fail("encoding failed: " + ErrorText(sent));
     drain(codec, stream);
   }
 
@@ -242,13 +228,13 @@ MediaWriter::MediaWriter(const WriterSettings& settings) : state_(std::make_uniq
     s.soundStream = s.addStream(*s.sound);
   }
   const int opened = avio_open(&s.output->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
-  if (opened < 0) s.fail("cannot be written: " + errorText(opened));
+  if (opened < 0) s.fail("cannot be written: " + ErrorText(opened));
   AVDictionary* options = nullptr;
   // The index at the front: players on the web start before the whole file is there.
   if (settings.container == VideoContainer::Mp4) av_dict_set(&options, "movflags", "+faststart", 0);
   const int header = avformat_write_header(s.output, &options);
   av_dict_free(&options);
-  if (header < 0) s.fail("cannot be written: " + errorText(header));
+  if (header < 0) s.fail("cannot be written: " + ErrorText(header));
   s.headerWritten = true;
 }
 
@@ -312,9 +298,9 @@ void MediaWriter::finish() {
   }
   s.send(*s.video, *s.videoStream, nullptr);
   const int trailer = av_write_trailer(s.output);
-  if (trailer < 0) s.fail("cannot be completed: " + errorText(trailer));
+  if (trailer < 0) s.fail("cannot be completed: " + ErrorText(trailer));
   const int closed = avio_closep(&s.output->pb);
-  if (closed < 0) s.fail("cannot be completed: " + errorText(closed));
+  if (closed < 0) s.fail("cannot be completed: " + ErrorText(closed));
 }
 
 std::string MediaWriter::videoCodecName() const { return state_->video->codec->name; }

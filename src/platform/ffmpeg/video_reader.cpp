@@ -1,12 +1,10 @@
 #include "platform/video_reader.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
+#include "platform/ffmpeg/ffmpeg_handles.h"
 #include "platform/media_player.h"
 
 namespace lumagrove {
@@ -14,18 +12,6 @@ namespace {
 
 constexpr int64_t kDefaultFrameUs = 40000;  // 25 pictures a second
 
-struct InputCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct SwsFreer {
   void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
@@ -34,12 +20,13 @@ struct SwsFreer {
 
 struct VideoReader::State {
   std::string path;
-  std::unique_ptr<AVFormatContext, InputCloser> input;
-  std::unique_ptr<AVCodecContext, CodecFreer> codec;
-  std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
-  std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-  std::unique_ptr<SwsContext, SwsFreer> scaler;
+  ffmpeg::DecodedStream opened;
+  AVFormatContext* input = nullptr;
+  AVCodecContext* codec = nullptr;
   int stream = -1;
+  ffmpeg::Frame frame{av_frame_alloc()};
+  ffmpeg::Packet packet{av_packet_alloc()};
+  std::unique_ptr<SwsContext, SwsFreer> scaler;
   AVRational timeBase{1, 1000000};
   int64_t firstPts = AV_NOPTS_VALUE;
   int64_t lastUs = -1;
@@ -51,15 +38,15 @@ struct VideoReader::State {
   // The next decoded frame into `frame`; false at the end.
   bool decode() {
     for (;;) {
-      const int received = avcodec_receive_frame(codec.get(), frame.get());
+      const int received = avcodec_receive_frame(codec, frame.get());
       if (received >= 0) return true;
       if (received != AVERROR(EAGAIN) || draining) return false;
-      if (av_read_frame(input.get(), packet.get()) < 0) {
+      if (av_read_frame(input, packet.get()) < 0) {
         draining = true;
-        avcodec_send_packet(codec.get(), nullptr);
+        avcodec_send_packet(codec, nullptr);
         continue;
       }
-      if (packet->stream_index == stream) avcodec_send_packet(codec.get(), packet.get());
+      if (packet->stream_index == stream) avcodec_send_packet(codec, packet.get());
       av_packet_unref(packet.get());
     }
   }
@@ -75,22 +62,13 @@ struct VideoReader::State {
 VideoReader::VideoReader(const std::string& path) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.path = path;
-  av_log_set_level(AV_LOG_QUIET);
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) s.fail("cannot be opened");
-  s.input.reset(raw);
-  if (avformat_find_stream_info(s.input.get(), nullptr) < 0) s.fail("cannot be read");
-  const AVCodec* codec = nullptr;
-  s.stream = av_find_best_stream(s.input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-  if (s.stream < 0 || !codec) s.fail("holds no video");
+  s.opened = ffmpeg::OpenDecodedStream(path, AVMEDIA_TYPE_VIDEO);
+  s.input = s.opened.input.get();
+  s.codec = s.opened.codec.get();
+  s.stream = s.opened.stream;
   AVStream* stream = s.input->streams[s.stream];
   s.timeBase = stream->time_base;
-  s.codec.reset(avcodec_alloc_context3(codec));
-  if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0 ||
-      avcodec_open2(s.codec.get(), codec, nullptr) < 0) {
-    s.fail("its video cannot be decoded");
-  }
-  const AVRational rate = av_guess_frame_rate(s.input.get(), stream, nullptr);
+  const AVRational rate = av_guess_frame_rate(s.input, stream, nullptr);
   if (rate.num > 0 && rate.den > 0) s.durationUs = av_rescale(1000000, rate.den, rate.num);
   if (!s.frame || !s.packet) throw MediaError("out of memory");
 }
@@ -127,11 +105,9 @@ int64_t VideoReader::frameDurationUs() const { return state_->durationUs; }
 
 void VideoReader::rewind() {
   State& s = *state_;
-  av_seek_frame(s.input.get(), s.stream, s.input->streams[s.stream]->start_time == AV_NOPTS_VALUE
-                                              ? 0
-                                              : s.input->streams[s.stream]->start_time,
-                AVSEEK_FLAG_BACKWARD);
-  avcodec_flush_buffers(s.codec.get());
+  const int64_t start = s.input->streams[s.stream]->start_time;
+  av_seek_frame(s.input, s.stream, start == AV_NOPTS_VALUE ? 0 : start, AVSEEK_FLAG_BACKWARD);
+  avcodec_flush_buffers(s.codec);
   s.draining = false;
   s.firstPts = AV_NOPTS_VALUE;
   s.lastUs = -1;

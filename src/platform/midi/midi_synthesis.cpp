@@ -14,8 +14,9 @@ namespace lumagrove {
 namespace {
 
 constexpr int kBlockFrames = 1024;
-// A melody that never ends (a player looping on its own) is cut here.
-constexpr int64_t kLongestMelodySeconds = 3 * 3600;
+// A melody that never ends (a player looping on its own) is cut here, as
+// long sounds from other files are.
+constexpr int64_t kLongestMelodySeconds = 15 * 60;
 
 struct SettingsFreer {
   void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
