@@ -54,6 +54,7 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
       scheduler_(ScheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects]),
       exitTest_(exitSettingsOf(package.directory), presentation) {
   connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
+  loader_.onItemSeconds = [this](int item, int seconds) { scheduler_.setItemSeconds(item, seconds); };
   presPanelHideTimer_.setSingleShot(true);
   connect(&presPanelHideTimer_, &QTimer::timeout, this, [this] { PresPanelHideTimerTimer(); });
   if (presentation_) {
@@ -73,7 +74,10 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
   }
 }
 
-ShowController::~ShowController() { stop(); }
+ShowController::~ShowController() {
+  stop();
+  loader_.onItemSeconds = nullptr;
+}
 
 void ShowController::start() {
   exitTest_.recordPointer(QCursor::pos());  // taken again when the window is shown
@@ -81,6 +85,7 @@ void ShowController::start() {
   bool desktopStart = package_.directory.DefaultDesktopStart;
   scheduler_.startShow(desktopStart, loader_.ShowNextAtOnce);
   package_.directory.DefaultDesktopStart = desktopStart;
+  if (!exitTestOn_) return;
   qApp->installEventFilter(this);
   filtering_ = true;
 }

@@ -40,6 +40,8 @@ class ShowController final : public QObject, public ShowHost {
 
   // The show start: the first item, the timer, the exit test from now on.
   void start();
+  // The host ends the show (XScreenSaver): no input of ours ends it.
+  void leaveEndToHost() { exitTestOn_ = false; }
   // Everything stops; the exit test is removed (FormHide).
   void stop();
   // The window is on the screen: the pointer's place there is the one the
@@ -53,7 +55,7 @@ class ShowController final : public QObject, public ShowHost {
   std::function<void()> stopMedia;
   const ExitTest& exitTest() const { return exitTest_; }
   Scheduler& scheduler() { return scheduler_; }
-  // The next item now: a video that ended moves the show on.
+  // The next item now: a video or Flash movie that ended moves the show on.
   void nextItemAtOnce() {
     timer_.setInterval(1);
     timer_.start();
@@ -63,7 +65,8 @@ class ShowController final : public QObject, public ShowHost {
   void LoadImage(int index, bool desktopStart) override { loader_.LoadImage(index, desktopStart); }
   int CurrentItem() const override { return loader_.CurrentItem; }
   bool VideoPlaying() const override { return loader_.videoPlaying(); }
-  bool FlashShowing() const override { return loader_.FlashShowing; }
+  bool FlashShowing() const override { return loader_.flashShowing(); }
+  void CloseAndStopFlash() override { loader_.CloseAndStopFlash(); }
   void FinishScreenSaver(bool verify) override;
   void StopGif() override { loader_.services().StopGif(); }
   void AnimateGif() override { loader_.services().AnimateGif(); }
@@ -92,6 +95,7 @@ class ShowController final : public QObject, public ShowHost {
   PresPanel* presPanel_ = nullptr;
   QTimer presPanelHideTimer_;
   bool filtering_ = false;
+  bool exitTestOn_ = true;
   bool stopped_ = false;
 };
 

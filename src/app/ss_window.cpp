@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/preview_image.h"
@@ -32,6 +33,8 @@ namespace lumagrove {
 namespace {
 
 constexpr int kHostWatchMs = 500;
+// A window of XScreenSaver smaller than this is its settings' preview.
+constexpr QSize kSmallestSoundWindow{640, 480};
 // How long the close waits for a running transition to stop.
 constexpr int kTransitionStopMs = 2000;
 // The configuration panel's client size: 513 x 381, less the hidden bottom
@@ -90,6 +93,7 @@ void TSSWindow::FormCreate() {
 void TSSWindow::activateFromCommandLine() {
   switch (options_.request.mode) {
     case HostMode::Preview: previewActivation(); break;
+    case HostMode::Hack: hackActivation(); break;
     case HostMode::Show: showActivation(); break;
     case HostMode::Password: passwordSetting(); break;
     case HostMode::Configuration: configActivation(); break;
@@ -108,23 +112,51 @@ void TSSWindow::showActivation() {
   ScreenSaverMainSaverActive();
 }
 
-void TSSWindow::previewActivation() {
+void TSSWindow::embedIn(uint32_t host) {
   setAttribute(Qt::WA_NativeWindow);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  winId();  // makes the native window
+  windowHandle()->setParent(QWindow::fromWinId(host));
+  // exit() rather than quit(), which would first ask the gone host window to close.
+  connect(&hostWatch_, &QTimer::timeout, this, [host] {
+    if (!x11WindowExists(host)) QCoreApplication::exit(0);
+  });
+  hostWatch_.start(kHostWatchMs);
+}
+
+void TSSWindow::previewActivation() {
   if (options_.request.hostWindow) {
-    winId();  // makes the native window
-    uint32_t host = *options_.request.hostWindow;
-    windowHandle()->setParent(QWindow::fromWinId(host));
-    // The preview lives as long as the host's window. exit() rather than
-    // quit(), which would first ask the gone host window to close.
-    connect(&hostWatch_, &QTimer::timeout, this, [this, host] {
-      if (!x11WindowExists(host)) QCoreApplication::exit(0);
-    });
-    hostWatch_.start(kHostWatchMs);
+    embedIn(*options_.request.hostWindow);
+  } else {
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
   }
   setGeometry(QRect(QPoint(0, 0), kPreviewSize));
   ScreenSaverPreviewActive();
+}
+
+void TSSWindow::hackActivation() {
+  const uint32_t host = options_.request.rootWindow ? x11RootWindow() : options_.request.hostWindow.value_or(0);
+  const X11Area area = x11WindowArea(host);
+  if (area.width <= 0 || area.height <= 0) {
+    std::fprintf(stderr, "lumasaver: no window 0x%x to run in\n", host);
+    requestTerminate(1);
+    return;
+  }
+  embedIn(host);
+  hack_ = true;
+  // XScreenSaver runs one of us per monitor, and a small one in its
+  // settings: only the large window on the primary monitor plays sound.
+  const QRect primary = QGuiApplication::primaryScreen()->geometry();
+  const QRect window(area.x, area.y, area.width, area.height);
+  hackSound_ = window.contains(primary.center()) && area.width >= kSmallestSoundWindow.width() &&
+               area.height >= kSmallestSoundWindow.height();
+  setGeometry(QRect(QPoint(0, 0), window.size()));
+  image32_->setGeometry(rect());
+  image32_->show();
+  ScreenSaverMainSaverActive();
 }
 
 void TSSWindow::configActivation() {
@@ -175,10 +207,17 @@ void TSSWindow::prepareShow() {
     requestTerminate(0);  // the package forbids it: end without a message
     return;
   }
-  openSecondMonitor();
-  prepareSound();
+  if (!hack_) openSecondMonitor();  // XScreenSaver runs another of us there
+  if (!hack_ || hackSound_) prepareSound();
+  if (hack_ && !hackSound_) package_.directory.MuteVideo = true;
   prepareVideo();
+  prepareFlash();
   startShow();
+}
+
+MediaPanel& TSSWindow::mediaPanel() {
+  if (!PanelDisplay) PanelDisplay = new QtMediaPanel(this);
+  return *PanelDisplay;
 }
 
 void TSSWindow::prepareVideo() {
@@ -187,12 +226,31 @@ void TSSWindow::prepareVideo() {
   } catch (const MediaError&) {
     return;  // video items are skipped
   }
-  PanelDisplay = new QtMediaPanel(this);
-  videoItems_ = std::make_unique<VideoItems>(*MPlay, *PanelDisplay, size(), package_.directory.MuteVideo,
+  videoItems_ = std::make_unique<VideoItems>(*MPlay, mediaPanel(), size(), package_.directory.MuteVideo,
                                              static_cast<int>(package_.items.size()), [this] {
                                                if (show_) show_->nextItemAtOnce();
                                              });
   loader_.setVideoItems(videoItems_.get());
+}
+
+void TSSWindow::prepareFlash() {
+  const auto& items = package_.items;
+  const bool anyFlash = std::any_of(items.begin(), items.end(), [](const ItemRecord& item) {
+    return itemKindOf(item.Extension) == ItemKind::Flash;
+  });
+  if (!anyFlash) return;  // the player is never started for a show without Flash movies
+  MediaPanel& panel = mediaPanel();
+  try {
+    flashPlayer_ = makeFlashPlayer(panel.windowId());
+  } catch (const FlashError&) {
+    return;  // Flash items are skipped
+  }
+  flashItems_ = std::make_unique<FlashItems>(*flashPlayer_, panel, flashTimer_, size(),
+                                             package_.directory.DefaultExitMouseMove, [this] {
+                                               if (show_) show_->nextItemAtOnce();
+                                             });
+  connect(&flashTimer_.timer, &QTimer::timeout, this, [this] { flashItems_->FlashTimerTimer(); });
+  loader_.setFlashItems(flashItems_.get());
 }
 
 void TSSWindow::prepareSound() {
@@ -211,6 +269,7 @@ void TSSWindow::prepareSound() {
 
 void TSSWindow::stopMedia() {
   if (videoItems_) videoItems_->stop();
+  if (flashItems_) flashItems_->CloseAndStopFlash();
   if (music_) music_->stop();
   if (entrySounds_) entrySounds_->stop();
 }
@@ -219,6 +278,7 @@ void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
+  if (hack_) show_->leaveEndToHost();
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -278,7 +338,7 @@ void TSSWindow::start() {
     move(screen()->availableGeometry().center() - rect().center());
     return;
   }
-  if (preview_) {
+  if (preview_ || hack_) {
     show();
     return;
   }
@@ -359,20 +419,23 @@ void TSSWindow::FormClose() {
   waitForTransitionToStop();
   hide();
   if (secondWindow_) secondWindow_->close();
-  if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
+  if (saverActive_ && !preview_ && !hack_) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
   if (music_ && !preview_) music_->deleteCurrentMelodyFile();
   if (videoItems_) videoItems_->stop();
+  if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();
-  if (saverActive_ && !preview_ && !hostFreed_) {
+  if (saverActive_ && !preview_ && !hack_ && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();
     releaseMouse();
     cursorDisplay_.showRequest();
   }
   if (!preview_) {
-    if (saverActive_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) OpenLink(show_->exitLink());
+    if (saverActive_ && !hack_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) {
+      OpenLink(show_->exitLink());
+    }
     // A settings file that could not be read is never written over.
     if (configuration_ && packageRead_ && !settingsDamage_) {
       try {

@@ -22,6 +22,7 @@
 #include "settings/registry_store.h"
 #include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
+#include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
 #include "sound/entry_sounds.h"
 #include "sound/music.h"
@@ -78,6 +79,9 @@ class TSSWindow final : public QWidget {
   void activateFromCommandLine();
   void showActivation();
   void previewActivation();
+  void hackActivation();
+  // Lives inside the X window `host` as long as it exists.
+  void embedIn(uint32_t host);
   void configActivation();
   void passwordSetting();
   void ScreenSaverMainSaverActive();
@@ -87,6 +91,8 @@ class TSSWindow final : public QWidget {
   void prepareShow();
   void prepareSound();
   void prepareVideo();
+  void prepareFlash();
+  MediaPanel& mediaPanel();
   void stopMedia();
   void openSecondMonitor();
   void startShow();
@@ -101,6 +107,8 @@ class TSSWindow final : public QWidget {
   CursorSwitch cursor_;
   bool saverActive_ = false;
   bool preview_ = false;
+  bool hack_ = false;           // inside XScreenSaver's window: it decides when the show ends
+  bool hackSound_ = false;      // that window is the large one on the primary monitor
   bool presentation_ = false;
   bool configuration_ = false;
   bool terminate_ = false;
@@ -133,6 +141,9 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<VideoPlayer> MPlay;   // video items
   MediaPanel* PanelDisplay = nullptr;   // a child widget of this window
   std::unique_ptr<VideoItems> videoItems_;
+  std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
+  QtSlideTimer flashTimer_;                   // FlashTimer
+  std::unique_ptr<FlashItems> flashItems_;
 };
 
 }  // namespace lumagrove

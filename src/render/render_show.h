@@ -84,7 +84,7 @@ class RenderShow final : public ShowHost {
   void LoadImage(int index, bool desktopStart) override;
   int CurrentItem() const override { return loader_.CurrentItem; }
   bool VideoPlaying() const override { return loader_.videoPlaying(); }
-  bool FlashShowing() const override { return loader_.FlashShowing; }
+  bool FlashShowing() const override { return loader_.flashShowing(); }
   void StopGif() override { gif_.StopGif(); }
   void AnimateGif() override { gif_.AnimateGif(); }
   void FinishScreenSaver(bool) override {}

@@ -70,10 +70,6 @@ Rect randomlyPlacedFit(QSize picture, QSize screen) {
 
 }  // namespace
 
-void ShowServices::startMedia(const ItemRecord&, const QImage&, int, int) {
-  throw PictureError("Flash movies and videos cannot be played yet");
-}
-
 bool ShowServices::DoTransition(ShowSurface& target, const QImage& composition, int, int, int) {
   target.showNow(composition);
   return false;
@@ -275,14 +271,32 @@ void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& compositio
 void ItemLoader::startVideo(const ItemRecord&, QImage& composition, int mode, int index, const std::string& path) {
   if (!video_) throw PictureError("no video player");
   const QSize native = video_->probe(path);
-  const auto& d = package_.directory;
-  if (!LogoBitmap.isNull()) DrawAnchored(composition, LogoBitmap, d.LogoPosition, d.LogoOffsetX, d.LogoOffsetY);
-  if (DualMonitor && second_) second_->showNow(composition);
-  main_.showNow(composition);
+  showBehindMovie(composition);
   video_->start(path, mode, native);
   CurrentPicture = -1;
   CurrentItem = index;
   package_.directory.DefaultDesktopStart = false;
+}
+
+void ItemLoader::startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path) {
+  if (!flash_) throw PictureError("no Flash player");
+  const QSize frame = flash_->probe(path);
+  showBehindMovie(composition);
+  const int seconds = flash_->start(path, mode, frame, item.ItemSeconds);
+  if (seconds != item.ItemSeconds) {
+    item.ItemSeconds = seconds;
+    if (onItemSeconds) onItemSeconds(index, seconds);
+  }
+  CurrentPicture = -1;
+  CurrentItem = index;
+  package_.directory.DefaultDesktopStart = false;
+}
+
+void ItemLoader::showBehindMovie(QImage& composition) {
+  const auto& d = package_.directory;
+  if (!LogoBitmap.isNull()) DrawAnchored(composition, LogoBitmap, d.LogoPosition, d.LogoOffsetX, d.LogoOffsetY);
+  if (DualMonitor && second_) second_->showNow(composition);
+  main_.showNow(composition);
 }
 
 void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSurface& target) {
@@ -306,8 +320,7 @@ void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSur
 
 void ItemLoader::LoadImage(int index, bool desktopStart) {
   renewBackground();
-  const ItemRecord* item =
-      index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
+  ItemRecord* item = index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
   IsGif = item && itemKindOf(item->Extension) == ItemKind::Gif;
   QImage composition = BackgroundBitmap.copy();
   if (IsGif) {
@@ -321,7 +334,7 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
   if (!item) return;
   std::string path;
   try {
-    FlashShowing = false;
+    CloseAndStopFlash();
     services_.StopGif();
     if (video_) video_->stop();  // Next or Back while a video plays: the video ends
     int mode = item->ItemStretch != -1 ? item->ItemStretch : package_.directory.DefaultStretch;
@@ -333,7 +346,7 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
       return;
     }
     if (kind == ItemKind::Flash) {
-      services_.startMedia(*item, composition, mode, index);
+      startFlash(*item, composition, mode, index, path);
       ShowNextAtOnce = false;
       return;
     }

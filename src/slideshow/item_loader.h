@@ -5,20 +5,21 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "package/package.h"
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
+#include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
 
 namespace lumagrove {
 
 // What the loader calls in the other parts of the show. The defaults stand
-// for the parts that are not there yet: no GIF animation, no entry sounds,
-// no Flash or video player (such an item fails like a failed load), and no
-// transition engine (every picture is shown at once, effect 0).
+// for the parts a show may go without: no GIF animation, no entry sounds,
+// and no transition engine (every picture is shown at once, effect 0).
 class ShowServices {
  public:
   virtual ~ShowServices() = default;
@@ -30,8 +31,6 @@ class ShowServices {
                            int /*pictureFlags*/) {}
   virtual void AnimateGif() {}
   virtual void LoadEnterSound(int /*entrySoundIndex*/) {}
-  // Flash movie or video; throws when it cannot be started.
-  virtual void startMedia(const ItemRecord& item, const QImage& composition, int mode, int index);
   virtual int RandomEffect(const std::string& /*selection*/) { return 0; }
   virtual int stepCount(int /*width*/, int /*speed*/) { return 0; }
   // Returns true when a worker started (its completion restarts the timer).
@@ -65,6 +64,14 @@ class ItemLoader {
   // Who plays video items; without one they are skipped like failed loads.
   void setVideoItems(VideoItems* video) { video_ = video; }
   bool videoPlaying() const { return video_ && video_->VideoPlaying; }
+  // Who plays Flash items; without one they are skipped like failed loads.
+  void setFlashItems(FlashItems* flash) { flash_ = flash; }
+  bool flashShowing() const { return flash_ && flash_->FlashShowing; }
+  void CloseAndStopFlash() {
+    if (flash_) flash_->CloseAndStopFlash();
+  }
+  // A Flash item's display time changed for the rest of the run (item, seconds).
+  std::function<void(int, int)> onItemSeconds;
   // Fills `mask` with mask number `maskIndex`; false when it fails.
   bool LoadMask(int maskIndex, QImage& mask);
 
@@ -72,7 +79,6 @@ class ItemLoader {
   int CurrentPicture = 0;
   int CurrentItem = 0;
   bool ShowNextAtOnce = false;
-  bool FlashShowing = false;
   bool IsGif = false;
   bool DualMonitor = false;
   bool MainMonitorNext = false;
@@ -92,6 +98,9 @@ class ItemLoader {
   void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
   std::string extractItem(const ItemRecord& item);
   void startVideo(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
+  void startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
+  // What the screen shows behind a movie: the background and the logo.
+  void showBehindMovie(QImage& composition);
 
   Package& package_;
   std::string programFile_;
@@ -99,6 +108,7 @@ class ItemLoader {
   ShowSurface& main_;
   ShowSurface* second_;
   VideoItems* video_ = nullptr;
+  FlashItems* flash_ = nullptr;
   QSize size_;
 
   QImage BackgroundBitmap;

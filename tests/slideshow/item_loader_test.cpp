@@ -9,7 +9,9 @@
 #include "package/package_reader.h"
 #include "base/random.h"
 #include "package/temp_folder.h"
+#include "fake_flash.h"
 #include "fake_video.h"
+#include "flash/swf_writer.h"
 #include "pictures.h"
 
 namespace lumagrove {
@@ -40,6 +42,16 @@ class FakeSurface : public ShowSurface {
  private:
   QSize size_;
   QImage bitmap_;
+};
+
+class FakeTimer : public SlideTimer {
+ public:
+  void start() override { on = true; }
+  void stop() override { on = false; }
+  bool active() const override { return on; }
+  void setInterval(int) override {}
+  int interval() const override { return 0; }
+  bool on = false;
 };
 
 class RecordingServices : public ShowServices {
@@ -248,6 +260,56 @@ TEST_F(ItemLoaderTest, AVideoPlaysOverTheBackgroundUntilTheNextItem) {
   EXPECT_EQ(loader.CurrentItem, 2);
   EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
   EXPECT_FALSE(std::filesystem::exists(clip));
+}
+
+// A Flash movie plays in its panel over the background, placed by the frame
+// size in its header; one that plays until its end keeps a day's display
+// time for the rest of the run; a damaged one is skipped; the next item
+// closes the movie.
+TEST_F(ItemLoaderTest, AFlashMoviePlaysUntilTheNextItem) {
+  addPicture(solid(40, 20, Qt::red));
+  SwfWriter writer(8, 60, 30, 12);
+  const std::vector<uint8_t> movie = writer.finish(SwfCompression::Zlib);
+  testing::writeBytes(dir_ / "movie.swf", movie);
+  ItemRecord untilEnd;
+  untilEnd.ItemSeconds = -1;
+  addFile(dir_ / "movie.swf", ".swf", untilEnd);
+  testing::writeText(dir_ / "damaged.swf", "CWS\x08 too short");
+  addFile(dir_ / "damaged.swf", ".swf");
+  addPicture(solid(40, 20, Qt::green));
+  ItemLoader& loader = start();
+  testing::FakeFlashPlayer player;
+  testing::FakePanel panel;
+  FakeTimer poll;
+  FlashItems flash(player, panel, poll, kScreen, true, [] {});
+  loader.setFlashItems(&flash);
+  std::vector<std::pair<int, int>> kept;
+  loader.onItemSeconds = [&](int item, int seconds) { kept.emplace_back(item, seconds); };
+
+  loader.LoadImage(0, false);
+  loader.LoadImage(1, false);
+  EXPECT_TRUE(loader.flashShowing());
+  EXPECT_EQ(loader.CurrentItem, 1);
+  EXPECT_EQ(loader.CurrentPicture, -1);
+  EXPECT_EQ(panel.area, QRect(70, 35, 61, 31)) << "a 60 x 30 stage centred, a pixel larger";
+  EXPECT_EQ(player.calls.back(), "play SSIMG.swf 61x31 without input");
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 0, 0x40)) << "the background behind the panel";
+  EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{1, kFlashUntilEndSeconds}}));
+  EXPECT_EQ(package_.items[1].ItemSeconds, kFlashUntilEndSeconds);
+  loader.LoadImage(1, false);  // shown again: the time is kept already
+  EXPECT_EQ(kept.size(), 1u);
+
+  loader.LoadImage(3, false);
+  EXPECT_FALSE(loader.flashShowing());
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(poll.on);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+
+  loader.LoadImage(2, false);  // the damaged movie: skipped, the screen keeps its picture
+  EXPECT_FALSE(loader.flashShowing());
+  EXPECT_EQ(loader.CurrentItem, 3);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+  EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSIMG.swf"));
 }
 
 TEST_F(ItemLoaderTest, PicturesAlternateBetweenTwoMonitors) {

@@ -9,6 +9,7 @@
 #include "effect.h"
 #include "transitions/catalogue.h"
 #include "extract.h"
+#include "install.h"
 #include "describe.h"
 #include "manifest.h"
 #include "render.h"
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "       lumapack extract FILE DIR\n"
     "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n"
     "       lumapack render FILE -o OUT.mp4|OUT.webm [--size WxH] [--fps N] [--items N | --seconds S]\n"
-    "                [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]\n";
+    "                [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]\n"
+    "       lumapack install FILE\n"
+    "       lumapack uninstall NAME\n";
 
 // The engine installed beside this program.
 fs::path defaultEngine() {
@@ -121,6 +124,18 @@ int effect(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+int install(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("install needs one screen saver");
+  Install(args[1], UserPlaces::fromEnvironment(), out);
+  return 0;
+}
+
+int uninstall(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("uninstall needs the name of an installed screen saver");
+  Uninstall(args[1], UserPlaces::fromEnvironment(), out);
+  return 0;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -130,6 +145,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "inspect") return inspect(args, out);
     if (args[0] == "extract") return extract(args, out, errors);
     if (args[0] == "effect") return effect(args, out);
+    if (args[0] == "install") return install(args, out);
+    if (args[0] == "uninstall") return uninstall(args, out);
     if (args[0] == "render") return renderShow(parseRenderArguments(args), out, errors);
     if (args[0] == "--help" || args[0] == "-h") {
       out << kUsage;
