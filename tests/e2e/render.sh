@@ -126,6 +126,46 @@ first=$(order 7) second=$(order 7) other=$(order 8)
 [ "$(ffmpeg -v error -i order-7.mp4 -f framemd5 - | md5sum)" = "$(ffmpeg -v error -i order-7.mp4 -f framemd5 - | md5sum)" ]
 case ",$first," in *,1,*) ;; *) fail "random order without item 1: $first" ;; esac
 
+# --- A still item is the show's own screen: the same package shown on an X
+# server of the render's size and rendered, composed alike (picture, caption,
+# logo, gradient).
+convert -size 160x100 gradient:orange-purple photo.jpg
+convert -size 24x24 xc:yellow logo.png
+cat >still.toml <<'TOML'
+title = "Still"
+[defaults]
+seconds = 60
+[background]
+color = "#203040"
+color2 = "#806020"
+gradient_style = 2
+[logo]
+file = "logo.png"
+position = 4
+[[items]]
+file = "photo.jpg"
+[items.caption]
+text = "A caption"
+size = 14
+position = 5
+offset_y = 20
+TOML
+"$LUMAPACK" build still.toml -o still.scr >/dev/null
+"$LUMAPACK" render still.scr -o still.mp4 --size 320x240 --seconds 1 --mute >/dev/null || fail "the still render failed"
+frame_at still.mp4 15 still.frame.png
+start_xvfb 320x240x24
+./still.scr /s &
+pid=$!
+wait_for_window '^Still$' >/dev/null
+sleep 1
+import -window root still.screen.png
+xdotool key space
+wait_for_exit "$pid" 5
+unset DISPLAY
+# Pixels more than 10 % apart: a few at sharp edges, from the encoding.
+differing=$({ compare -metric AE -fuzz 10% still.frame.png still.screen.png null: 2>&1 || true; })
+[ "$differing" -lt 50 ] || fail "$differing pixels of the rendered still differ from the show's screen"
+
 # --- Bad input: a clear message, a non-zero status, nothing left behind,
 # and an output already there left as it was.
 head -c 3000 render.scr >damaged.scr
