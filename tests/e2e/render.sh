@@ -126,6 +126,40 @@ first=$(order 7) second=$(order 7) other=$(order 8)
 [ "$(ffmpeg -v error -i order-7.mp4 -f framemd5 - | md5sum)" = "$(ffmpeg -v error -i order-7.mp4 -f framemd5 - | md5sum)" ]
 case ",$first," in *,1,*) ;; *) fail "random order without item 1: $first" ;; esac
 
+# --- A video item plays through, its sound with it, and the next item
+# follows its end; a Flash movie is left out with a note and takes no time.
+ffmpeg -v error -f lavfi -i color=c=blue:size=64x48:rate=25 -f lavfi -i sine=f=880:d=1.5 -t 1.5 \
+  -c:v libx264 -pix_fmt yuv420p -c:a aac clip.mp4
+"$BUILD/tests/e2e/make_swf" movie.swf 200 100 10 ff8000 5 800080 stop zlib
+cat >video.toml <<'TOML'
+title = "Video"
+[defaults]
+stretch = 1
+seconds = 1
+effects = []
+[[items]]
+file = "red.png"
+[[items]]
+file = "movie.swf"
+[[items]]
+file = "clip.mp4"
+[[items]]
+file = "lime.png"
+TOML
+"$LUMAPACK" build video.toml -o video.scr >/dev/null
+"$LUMAPACK" render video.scr -o video.mp4 --size 320x240 --json >video.json 2>video.err || fail "the video render failed"
+grep -q "note: item 2 is a Flash movie" video.err || fail "no note of the Flash movie: $(cat video.err)"
+grep -q '"items": \[1, 3, 4\]' video.json || fail "items shown: $(cat video.json)"
+duration=$(probe video.mp4 format=duration)
+awk -v d="$duration" 'BEGIN { exit !(d > 3.45 && d < 3.6) }' || fail "red, the clip and lime last $duration s"
+frame_at video.mp4 51 clip.frame.png
+expect_near clip.frame.png 160 120 0,0,255
+frame_at video.mp4 80 after.frame.png
+expect_near after.frame.png 160 120 0,255,0
+ffmpeg -v error -i video.mp4 -vn -f s16le -ac 2 -ar 44100 video.pcm
+heard=$("$BUILD/tests/e2e/pcm_sounds" video.pcm 880)
+[ "$heard" = "silence 880 silence" ] || fail "the clip's sound track holds: $heard"
+
 # --- A still item is the show's own screen: the same package shown on an X
 # server of the render's size and rendered, composed alike (picture, caption,
 # logo, gradient).
