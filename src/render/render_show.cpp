@@ -131,12 +131,10 @@ RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
   entrySounds_ = std::make_unique<EntrySounds>(entryPlayer_, package_, request.packageFile);
   services_->onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
   const int itemCount = static_cast<int>(package_.items.size());
-  videoItems_ = std::make_unique<VideoItems>(videoPlayer_, panel_, request.size, d.MuteVideo, itemCount, [this] {
-    slideTimer_.setInterval(1);
-    slideTimer_.start();
-  });
+  videoItems_ = std::make_unique<VideoItems>(videoPlayer_, panel_, request.size, d.MuteVideo, itemCount,
+                                             [this] { nextItemAtOnce(); });
   loader_.setVideoItems(videoItems_.get());
-  videoPlayer_.onRepeat = [this] { countItem(loader_.CurrentItem); };
+  videoPlayer_.onRepeat = [this] { beginItem(loader_.CurrentItem); };
   scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_,
                                            package_.strings[kDefaultEffects]);
   clock_.afterEvent = [this] { settle(); };
@@ -167,30 +165,33 @@ void RenderShow::LoadImage(int index, bool desktopStart) {
     skipNow_ = true;
     return;
   }
-  if (wanted_ > 0 && static_cast<int>(shown_.size()) >= wanted_) {
-    endAt(clock_.now());
-    return;
-  }
-  shown_.push_back(index + 1);
-  loader_.LoadImage(index, desktopStart);
+  if (beginItem(index)) loader_.LoadImage(index, desktopStart);
 }
 
-void RenderShow::countItem(int index) {
+bool RenderShow::beginItem(int index) {
   if (wanted_ > 0 && static_cast<int>(shown_.size()) >= wanted_) {
     endAt(clock_.now());
-    return;
+    return false;
   }
   shown_.push_back(index + 1);
+  return true;
+}
+
+void RenderShow::nextItemAtOnce() {
+  slideTimer_.setInterval(1);
+  slideTimer_.start();
+}
+
+void RenderShow::skipIfAsked() {
+  // A Flash item takes no time in a render: the next one follows at once.
+  if (!skipNow_) return;
+  skipNow_ = false;
+  nextItemAtOnce();
 }
 
 void RenderShow::timerFired() {
   scheduler_->TimerTimer();
-  if (skipNow_) {
-    // A Flash item takes no time in a render: the next one follows at once.
-    skipNow_ = false;
-    slideTimer_.setInterval(1);
-    slideTimer_.start();
-  }
+  skipIfAsked();
 }
 
 int RenderShow::itemSeconds(int index) const {
@@ -210,11 +211,7 @@ void RenderShow::start() {
   bool desktopStart = false;
   scheduler_->startShow(desktopStart, loader_.ShowNextAtOnce);
   settle();
-  if (skipNow_) {
-    skipNow_ = false;
-    slideTimer_.setInterval(1);
-    slideTimer_.start();
-  }
+  skipIfAsked();
   // The only item of a show stays: a still picture for its display time
   // once for each item asked for; a video repeats, each pass one item.
   if (package_.items.size() == 1 && wanted_ > 0 && !loader_.videoPlaying()) {

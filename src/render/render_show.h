@@ -98,7 +98,10 @@ class RenderShow final : public ShowHost {
   void start();
   void settle();
   void timerFired();
-  void countItem(int index);
+  // The next item to show; false when the render has shown all it should.
+  bool beginItem(int index);
+  void nextItemAtOnce();
+  void skipIfAsked();
   void endAt(Micros time);
   int itemSeconds(int index) const;
   void takeSound(Micros until);
