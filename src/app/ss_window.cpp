@@ -54,19 +54,6 @@ std::string damagedSettingsNotice(const std::string& damage) {
          "removed.";
 }
 
-namespace {
-
-}  // namespace
-
-int EngineServices::RandomEffect(const std::string& selection) { return lumagrove::RandomEffect(selection); }
-
-int EngineServices::stepCount(int width, int speed) { return StepCount(width, speed); }
-
-bool EngineServices::DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime,
-                                  int steps) {
-  return lumagrove::DoTransition(target, composition, effect, frameTime, steps, false, onTransitionEnd);
-}
-
 TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
     : options_(std::move(options)),
       store_(store),

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/cursor_switch.h"
+#include "app/engine_services.h"
 #include "app/host_mode.h"
 #include "package/package.h"
 #include "platform/cursor_display.h"
@@ -35,38 +36,6 @@ inline constexpr QSize kPreviewSize{152, 112};
 
 // What the configuration panel says when the settings file cannot be read.
 std::string damagedSettingsNotice(const std::string& damage);
-
-// The show's services backed by the transition engine.
-class EngineServices final : public ShowServices {
- public:
-  // Runs on the main thread when a transition's worker has ended.
-  std::function<void()> onTransitionEnd;
-  // Plays an item's entry sound.
-  std::function<void(int)> onEntrySound;
-
-  void LoadEnterSound(int entrySoundIndex) override {
-    if (onEntrySound) onEntrySound(entrySoundIndex);
-  }
-
-  // The animation of GIF items.
-  GifAnimation* gif = nullptr;
-  void StopGif() override {
-    if (gif) gif->StopGif();
-  }
-  void LoadGif(const std::string& path) override {
-    if (gif) gif->LoadGif(path);
-  }
-  void setGifStage(ShowSurface& display, const QImage& backdrop, const Rect& gifRect, int pictureFlags) override {
-    if (gif) gif->setStage(display, backdrop, gifRect, pictureFlags);
-  }
-  void AnimateGif() override {
-    if (gif) gif->AnimateGif();
-  }
-
-  int RandomEffect(const std::string& selection) override;
-  int stepCount(int width, int speed) override;
-  bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override;
-};
 
 struct StartOptions {
   std::string packageFile;  // the program's own file unless --package named another
