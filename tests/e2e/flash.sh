@@ -44,6 +44,9 @@ build ends.scr "red.png:1 stops.swf:-1 as3.swf:-1 blue.png:0" 'exit_mouse_move =
 pid=$!
 wait_for_window '^Flash$' >/dev/null
 watch_pixels 40 320,240 221,191 218,188
+helper=
+for ((tick = 0; tick < 50; tick++)); do helper=$(pgrep -P "$pid" -f lumaflash || true); [ -n "$helper" ] && break; sleep 0.1; done
+[ -n "$helper" ] || fail "the show started no Flash helper"
 wait_until " 0,0,255 " 40 || fail "the next item never followed the movies: $(cat watch.log)"
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
@@ -58,7 +61,7 @@ awk '$3 == "255,255,0" && !yellow { yellow = $1 } $2 == "0,0,255" && !blue { blu
      END { exit !(yellow && blue - yellow < 10000) }' watch.log ||
   fail "the ActionScript 3 movie was not left after its pass: $(cat watch.log)"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
-pgrep -f "lumaflash --window" >/dev/null && fail "the Flash helper outlived the show"
+kill -0 "$helper" 2>/dev/null && fail "the Flash helper outlived the show"
 
 # -2: the movie stays although its timeline stopped; a looping movie with
 # -1 stays too (it never stops); the damaged movie is skipped.
@@ -95,7 +98,7 @@ build plain.scr "red.png:0 blue.png:0"
 pid=$!
 wait_for_window '^Flash$' >/dev/null
 sleep 1
-pgrep -f "lumaflash --window" >/dev/null && fail "the Flash helper started for a show without Flash"
+pgrep -P "$pid" >/dev/null && fail "the show without Flash started a helper: $(pgrep -a -P "$pid")"
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
 echo "PASS"

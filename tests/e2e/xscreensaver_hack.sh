@@ -73,9 +73,8 @@ kill "$HOST_PID"
 for root in -root --root; do
   ./hack.scr "$root" &
   pid=$!
-  sleep 2
-  import -window root shot.png 2>/dev/null
-  case "$(pixel shot.png 320 240)" in 255,0,0 | 0,255,0 | 0,0,255) ;; *) fail "$root: the root window shows $(pixel shot.png 320 240)" ;; esac
+  poll_pixel root 320 240 "255,0,0|0,255,0|0,0,255" ||
+    fail "$root: the root window shows $(pixel "$WORK/poll.png" 320 240)"
   kill -TERM "$pid"
   wait_for_exit "$pid" 5
 done
