@@ -16,6 +16,7 @@
 #include "platform/cursor_display.h"
 #include "platform/qt/show_image.h"
 #include "app/show_controller.h"
+#include "exit/exit_banner.h"
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
@@ -29,8 +30,7 @@ namespace lumagrove {
 
 inline constexpr QSize kPreviewSize{152, 112};
 
-// What the configuration panel says when the settings file cannot be read.
-std::string damagedSettingsNotice(const std::string& damage);
+class CfgBox;
 
 // The show's services backed by the transition engine.
 class EngineServices final : public ShowServices {
@@ -76,8 +76,14 @@ class TSSWindow final : public QWidget {
   ItemLoader& loader() { return loader_; }
   ShowController* showController() const { return show_.get(); }
 
-  // SIGTERM, SIGINT, SIGHUP: an orderly close without the exit link and banner.
+  // SIGTERM, SIGINT, SIGHUP: an orderly close without the exit link and banner;
+  // a banner that shows already closes at once.
   void closeBySignal();
+  // Configuration mode: the panel.
+  CfgBox* cfgBox() const { return cfgBox_; }
+  // After a show: the package's exit banner, once per run.
+  void DisplayExitBanner();
+  const ExitBanner& exitBanner() const { return exitBanner_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -125,6 +131,9 @@ class TSSWindow final : public QWidget {
   bool packageRead_ = false;
   PanelModel panel_;
   std::optional<std::string> settingsDamage_;  // the settings file cannot be read: it is never written
+  QImage bannerImage_;  // the configuration panel's banner
+  CfgBox* cfgBox_ = nullptr;
+  ExitBanner exitBanner_;
   std::string title_ = "Screen Saver";
   QColor windowColor_ = Qt::black;
   QImage previewImage_;
