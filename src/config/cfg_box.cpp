@@ -12,6 +12,7 @@
 
 #include "config/about_window.h"
 #include "config/cfg_box_controls.h"
+#include "config/check_list_box.h"
 #include "config/effect_preview.h"
 #include "exit/links.h"
 #include "package/captions.h"
@@ -197,10 +198,7 @@ void CfgBox::bindEffects() {
     panel_.lbEffects[list->row(item)] = item->checkState() == Qt::Checked;
   });
   // A click on a row or its check box, or a row chosen with the keys.
-  connect(list, &QListWidget::pressed, this, [this] { preview_->lbEffectsClick(); });
-  connect(list, &QListWidget::currentRowChanged, this, [this, list] {
-    if (list->hasFocus()) preview_->lbEffectsClick();
-  });
+  static_cast<CheckListBox*>(list)->onClick = [this] { preview_->lbEffectsClick(); };
 }
 
 void CfgBox::showModel() {

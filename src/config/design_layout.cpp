@@ -15,6 +15,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "config/check_list_box.h"
 #include "config/page_control.h"
 #include "platform/qt/click_label.h"
 #include "platform/qt/show_image.h"
@@ -105,7 +106,7 @@ QWidget* make(ControlKind kind, QWidget* parent, const QString& caption) {
     case ControlKind::Button: return new QPushButton(caption, parent);
     case ControlKind::Spin: return new QSpinBox(parent);
     case ControlKind::TrackBar: return trackBar(parent);
-    case ControlKind::CheckList: return new QListWidget(parent);
+    case ControlKind::CheckList: return new CheckListBox(parent);
     case ControlKind::Preview: return new ShowImage(parent);
     case ControlKind::Heading: return heading(parent, caption);
     case ControlKind::Text: {

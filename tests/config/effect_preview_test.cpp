@@ -128,10 +128,12 @@ TEST_F(EffectPreviewTest, AClickStopsTheRunningPreviewAtItsPictureAndPlaysTheNew
   EXPECT_TRUE(allAmong(after, framesOf(5, first, second)));
 }
 
-TEST_F(EffectPreviewTest, TheKeysChooseARowToPreviewToo) {
+TEST_F(EffectPreviewTest, TheKeysChooseARowToPreviewButTheFocusAloneDoesNot) {
   const QImage first = previewPicture1(), second = previewPicture2();
   list->setFocus();
   list->setCurrentRow(6);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(box->preview().PreviewPending);
   QTest::keyClick(list, Qt::Key_Down);  // row 7, "Slide From Up"
   auto seen = watchUntil(first);
   EXPECT_GE(between(seen).size(), 3u);
