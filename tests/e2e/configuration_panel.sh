@@ -1,7 +1,8 @@
 # The configuration panel on a real X server, driven by the pointer and the
 # keys: each tab (a screenshot of each is kept in BUILD/artefacts), the
 # position group, the live effect preview, the Website button and the About
-# window, a hidden tab and a panel without a banner; Esc stores.
+# window, the playlist editor, a hidden tab and a panel without a banner; Esc
+# stores.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1024x768x24
@@ -76,6 +77,11 @@ value() { grep "^\"$1\"=" "$store" | cut -d= -f2; }
 
 # --- The tour: every tab, with a banner --------------------------------------
 TOP=69
+# The user's own playlist, as an earlier run of the editor stored it.
+mkdir -p "$(dirname "$store")"
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_CURRENT_USER\Software\Lumagrove\Panel Tour\PlayList]' '"item0"="/music/a.mp3"' '"item1"="/music/b.ogg"' \
+  >"$store"
 open_panel tour.scr "Panel Tour" 366
 tabs=(general position effects sound behavior)
 previous=
@@ -147,6 +153,20 @@ import -window root -crop "${aw}x${ah}+${ax}+${ay}" +repage "$artefacts/about.pn
 xdotool key Return
 for _ in $(seq 30); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
 no_window_named '^About$'
+
+# Edit My Playlist...: the editor shows the stored list with its first row
+# chosen; Remove, then Esc: the list is stored without that row.
+click_at $((10 + 40 + 76 * 3)) $((TOP + 7 + 10))
+click_at $((12 + 168 + 64)) $((74 + 36 + 12)) page
+editor=$(wait_for_window '^My Playlist$')
+sleep 0.3
+read -r ex ey ew eh <<<"$(geometry_of "$editor")"
+import -window root -crop "${ew}x${eh}+${ex}+${ey}" +repage "$artefacts/playlist-editor.png"
+xdotool mousemove $((ex + 384 + 44)) $((ey + 48 + 12)) click 1 sleep 0.3 key Escape
+for _ in $(seq 30); do xdotool search --onlyvisible --name '^My Playlist$' >/dev/null 2>&1 || break; sleep 0.1; done
+no_window_named '^My Playlist$'
+grep -q '^"item0"="/music/b.ogg"' "$store" && ! grep -q '^"item1"=' "$store" \
+  || fail "the editor did not store the list without its first row: $(cat "$store")"
 full_height=$H
 close_with_esc
 [ "$(value Stretch)" = dword:00000003 ] || fail "Stretch stored as $(value Stretch)"
