@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "transitions/bilinear.h"
+#include "pixels/bilinear.h"
 
 #ifdef HAVE_PIXMAN
 #include <pixman.h>

@@ -5,6 +5,7 @@
 #   the path of lumapack  packages
 #   jpeg, gif             pictures of that kind (ImageMagick)
 #   item                  every picture kind under every extension, for the item-picture fuzzer
+#   video                 short clips in the common containers (ffmpeg)
 # A dictionary beside this script named after the fuzzer (jpeg_reader.dict) is used when present.
 set -euo pipefail
 fuzzer=$1 seconds=$2 seeds=$3 made=${4:-}
@@ -74,6 +75,17 @@ gif_seeds() {
   convert -size 12x10 xc:none -fill green -draw 'rectangle 2,2 8,6' "$out/transparent.gif"
 }
 
+# One-frame clips of 16 x 12 in the containers video items come in; one
+# with a sample aspect ratio, one of sound alone.
+video_seeds() {
+  local out=$1 container
+  for container in mp4 mkv webm avi mov mpg ogv; do
+    ffmpeg -v error -f lavfi -i color=c=red:size=16x12:rate=25 -frames:v 1 "$out/clip.$container"
+  done
+  ffmpeg -v error -f lavfi -i color=c=red:size=16x12:rate=25 -frames:v 1 -vf setsar=4/3 "$out/wide.mp4"
+  ffmpeg -v error -f lavfi -i sine=d=0.1 "$out/sound.ogg"
+}
+
 # One of each other kind the items may be.
 other_picture_seeds() {
   local out=$1
@@ -110,6 +122,7 @@ case "$made" in
   jpeg) jpeg_seeds "$corpus" ;;
   gif) gif_seeds "$corpus" ;;
   item) item_seeds ;;
+  video) video_seeds "$corpus" ;;
   *) package_seeds "$made" ;;
 esac
 
@@ -117,8 +130,10 @@ options=(-max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=1024 -tim
 case "$made" in
   # A picture of the largest size allowed (100 megapixels) takes 400 MB in
   # one piece; composing it may hold two such copies.
-  jpeg | gif | item) options=(-max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1) ;;
+  jpeg | gif | item | video) options=(-max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1) ;;
 esac
+# The fuzzer's own dictionary (jpeg_reader.dict), else that of its seeds' kind.
 dictionary="$here/$(basename "$fuzzer" _fuzzer).dict"
+[ -f "$dictionary" ] || dictionary="$here/${made}_reader.dict"
 [ -f "$dictionary" ] && options+=(-dict="$dictionary")
 "$fuzzer" "${options[@]}" "$corpus" 2>&1 | tail -n 15

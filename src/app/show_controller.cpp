@@ -69,6 +69,7 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
       scheduler_(scheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects]),
       exitTest_(exitSettingsOf(package.directory), presentation) {
   connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
+  loader_.onItemSeconds = [this](int item, int seconds) { scheduler_.setItemSeconds(item, seconds); };
   presPanelHideTimer_.setSingleShot(true);
   connect(&presPanelHideTimer_, &QTimer::timeout, this, [this] { PresPanelHideTimerTimer(); });
   if (presentation_) {
@@ -88,7 +89,10 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
   }
 }
 
-ShowController::~ShowController() { stop(); }
+ShowController::~ShowController() {
+  stop();
+  loader_.onItemSeconds = nullptr;
+}
 
 void ShowController::start() {
   exitTest_.recordPointer(QCursor::pos());  // taken again when the window is shown

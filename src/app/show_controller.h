@@ -53,13 +53,21 @@ class ShowController final : public QObject, public ShowHost {
   std::function<void()> stopMedia;
   const ExitTest& exitTest() const { return exitTest_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The next item now: a video or Flash movie that ended moves the show on.
+  void nextItemAtOnce() {
+    timer_.setInterval(1);
+    timer_.start();
+  }
 
   // ShowHost
   void LoadImage(int index, bool desktopStart) override { loader_.LoadImage(index, desktopStart); }
   int CurrentItem() const override { return loader_.CurrentItem; }
-  bool VideoPlaying() const override { return loader_.VideoPlaying; }
-  bool FlashShowing() const override { return loader_.FlashShowing; }
+  bool VideoPlaying() const override { return loader_.videoPlaying(); }
+  bool FlashShowing() const override { return loader_.flashShowing(); }
+  void CloseAndStopFlash() override { loader_.CloseAndStopFlash(); }
   void FinishScreenSaver(bool verify) override;
+  void StopGif() override { loader_.services().StopGif(); }
+  void AnimateGif() override { loader_.services().AnimateGif(); }
   bool transitionBusy() const override;
   bool finishing() const override;
   void skipTransition() override;

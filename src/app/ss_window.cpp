@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/preview_image.h"
@@ -19,6 +20,7 @@
 #include "exit/links.h"
 #include "package/temp_folder.h"
 #include "platform/messages.h"
+#include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
 #include "settings/settings.h"
 #include "transitions/catalogue.h"
@@ -50,6 +52,8 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
       cursor_(cursorDisplay),
       loader_(package_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr) {
   image32_->hide();
+  services_.gif = &gifAnimation_;
+  connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { gifAnimation_.GifTimerTimer(); });
   setWindowTitle(QString::fromStdString(title_));
   windowColor_ = Qt::black;
   FormCreate();
@@ -170,7 +174,47 @@ void TSSWindow::prepareShow() {
   }
   openSecondMonitor();
   prepareSound();
+  prepareVideo();
+  prepareFlash();
   startShow();
+}
+
+MediaPanel& TSSWindow::mediaPanel() {
+  if (!PanelDisplay) PanelDisplay = new QtMediaPanel(this);
+  return *PanelDisplay;
+}
+
+void TSSWindow::prepareVideo() {
+  try {
+    MPlay = makeVideoPlayer();
+  } catch (const MediaError&) {
+    return;  // video items are skipped
+  }
+  videoItems_ = std::make_unique<VideoItems>(*MPlay, mediaPanel(), size(), package_.directory.MuteVideo,
+                                             static_cast<int>(package_.items.size()), [this] {
+                                               if (show_) show_->nextItemAtOnce();
+                                             });
+  loader_.setVideoItems(videoItems_.get());
+}
+
+void TSSWindow::prepareFlash() {
+  const auto& items = package_.items;
+  const bool anyFlash = std::any_of(items.begin(), items.end(), [](const ItemRecord& item) {
+    return itemKindOf(item.Extension) == ItemKind::Flash;
+  });
+  if (!anyFlash) return;  // the player is never started for a show without Flash movies
+  MediaPanel& panel = mediaPanel();
+  try {
+    flashPlayer_ = makeFlashPlayer(panel.windowId());
+  } catch (const FlashError&) {
+    return;  // Flash items are skipped
+  }
+  flashItems_ = std::make_unique<FlashItems>(*flashPlayer_, panel, flashTimer_, size(),
+                                             package_.directory.DefaultExitMouseMove, [this] {
+                                               if (show_) show_->nextItemAtOnce();
+                                             });
+  connect(&flashTimer_.timer, &QTimer::timeout, this, [this] { flashItems_->FlashTimerTimer(); });
+  loader_.setFlashItems(flashItems_.get());
 }
 
 void TSSWindow::prepareSound() {
@@ -187,7 +231,9 @@ void TSSWindow::prepareSound() {
   services_.onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
 }
 
-void TSSWindow::stopSounds() {
+void TSSWindow::stopMedia() {
+  if (videoItems_) videoItems_->stop();
+  if (flashItems_) flashItems_->CloseAndStopFlash();
   if (music_) music_->stop();
   if (entrySounds_) entrySounds_->stop();
 }
@@ -195,7 +241,7 @@ void TSSWindow::stopSounds() {
 void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
-  show_->stopMedia = [this] { stopSounds(); };
+  show_->stopMedia = [this] { stopMedia(); };
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -325,6 +371,8 @@ void TSSWindow::FormClose() {
   if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
   if (music_ && !preview_) music_->deleteCurrentMelodyFile();
+  if (videoItems_) videoItems_->stop();
+  if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();
   if (saverActive_ && !preview_ && !hostFreed_) {

@@ -20,7 +20,10 @@
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
+#include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
+#include "slideshow/flash_items.h"
+#include "slideshow/video_items.h"
 #include "sound/entry_sounds.h"
 #include "sound/music.h"
 
@@ -42,6 +45,21 @@ class EngineServices final : public ShowServices {
 
   void LoadEnterSound(int entrySoundIndex) override {
     if (onEntrySound) onEntrySound(entrySoundIndex);
+  }
+
+  // The animation of GIF items.
+  GifAnimation* gif = nullptr;
+  void StopGif() override {
+    if (gif) gif->StopGif();
+  }
+  void LoadGif(const std::string& path) override {
+    if (gif) gif->LoadGif(path);
+  }
+  void setGifStage(ShowSurface& display, const QImage& backdrop, const Rect& gifRect, int pictureFlags) override {
+    if (gif) gif->setStage(display, backdrop, gifRect, pictureFlags);
+  }
+  void AnimateGif() override {
+    if (gif) gif->AnimateGif();
   }
 
   int RandomEffect(const std::string& selection) override;
@@ -106,7 +124,10 @@ class TSSWindow final : public QWidget {
 
   void prepareShow();
   void prepareSound();
-  void stopSounds();
+  void prepareVideo();
+  void prepareFlash();
+  MediaPanel& mediaPanel();
+  void stopMedia();
   void openSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
@@ -141,6 +162,8 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<QWidget> secondWindow_;
   ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window
   ShowImage* secondImage_ = nullptr;  // the same on the second monitor
+  QtSlideTimer gifTimer_;  // GifTimer
+  GifAnimation gifAnimation_{gifTimer_};
   EngineServices services_;
   ItemLoader loader_;
   QTimer hostWatch_;
@@ -150,6 +173,12 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<MediaPlayer> EnterSndPlay;  // the items' entry sounds
   std::unique_ptr<Music> music_;
   std::unique_ptr<EntrySounds> entrySounds_;
+  std::unique_ptr<VideoPlayer> MPlay;   // video items
+  MediaPanel* PanelDisplay = nullptr;   // a child widget of this window
+  std::unique_ptr<VideoItems> videoItems_;
+  std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
+  QtSlideTimer flashTimer_;                   // FlashTimer
+  std::unique_ptr<FlashItems> flashItems_;
 };
 
 }  // namespace lumagrove

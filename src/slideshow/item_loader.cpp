@@ -70,20 +70,21 @@ Rect randomlyPlacedFit(QSize picture, QSize screen) {
 
 }  // namespace
 
-void ShowServices::startMedia(const ItemRecord&, const QImage&, int, int) {
-  throw PictureError("Flash movies and videos cannot be played yet");
-}
-
 bool ShowServices::DoTransition(ShowSurface& target, const QImage& composition, int, int, int) {
   target.showNow(composition);
   return false;
 }
 
 ItemKind itemKindOf(const std::string& extension) {
+  // Besides the classic video formats, the ones people keep clips in today.
+  static const char* const kVideos[] = {".ASF", ".WMV", ".AVI",  ".MPEG", ".MPG", ".MP4",
+                                        ".M4V", ".MOV", ".MKV", ".WEBM", ".OGV"};
   std::string e = upper(extension);
   if (e == ".GIF") return ItemKind::Gif;
   if (e == ".SWF" || e == ".FLA") return ItemKind::Flash;
-  if (e == ".ASF" || e == ".WMV" || e == ".AVI" || e == ".MPEG" || e == ".MPG") return ItemKind::Video;
+  for (const char* video : kVideos) {
+    if (e == video) return ItemKind::Video;
+  }
   return ItemKind::Picture;
 }
 
@@ -269,6 +270,39 @@ void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& compositio
   GifRect = r;
 }
 
+// The screen behind the video shows the background and the logo; the video
+// plays in its panel over it. A clip that cannot be read leaves the screen.
+void ItemLoader::startVideo(const ItemRecord&, QImage& composition, int mode, int index, const std::string& path) {
+  if (!video_) throw PictureError("no video player");
+  const QSize native = video_->probe(path);
+  showBehindMovie(composition);
+  video_->start(path, mode, native);
+  CurrentPicture = -1;
+  CurrentItem = index;
+  package_.directory.DefaultDesktopStart = false;
+}
+
+void ItemLoader::startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path) {
+  if (!flash_) throw PictureError("no Flash player");
+  const QSize frame = flash_->probe(path);
+  showBehindMovie(composition);
+  const int seconds = flash_->start(path, mode, frame, item.ItemSeconds);
+  if (seconds != item.ItemSeconds) {
+    item.ItemSeconds = seconds;
+    if (onItemSeconds) onItemSeconds(index, seconds);
+  }
+  CurrentPicture = -1;
+  CurrentItem = index;
+  package_.directory.DefaultDesktopStart = false;
+}
+
+void ItemLoader::showBehindMovie(QImage& composition) {
+  const auto& d = package_.directory;
+  if (!LogoBitmap.isNull()) DrawAnchored(composition, LogoBitmap, d.LogoPosition, d.LogoOffsetX, d.LogoOffsetY);
+  if (DualMonitor && second_) second_->showNow(composition);
+  main_.showNow(composition);
+}
+
 void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSurface& target) {
   if (ShowNextAtOnce) {
     main_.showNow(composition);
@@ -290,8 +324,7 @@ void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSur
 
 void ItemLoader::LoadImage(int index, bool desktopStart) {
   renewBackground();
-  const ItemRecord* item =
-      index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
+  ItemRecord* item = index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
   IsGif = item && itemKindOf(item->Extension) == ItemKind::Gif;
   QImage composition = BackgroundBitmap.copy();
   if (IsGif) {
@@ -305,13 +338,19 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
   if (!item) return;
   std::string path;
   try {
-    FlashShowing = false;
+    CloseAndStopFlash();
     services_.StopGif();
+    if (video_) video_->stop();  // Next or Back while a video plays: the video ends
     int mode = item->ItemStretch != -1 ? item->ItemStretch : package_.directory.DefaultStretch;
     path = extractItem(*item);
     ItemKind kind = itemKindOf(item->Extension);
-    if (kind == ItemKind::Flash || kind == ItemKind::Video) {
-      services_.startMedia(*item, composition, mode, index);
+    if (kind == ItemKind::Video) {
+      startVideo(*item, composition, mode, index, path);
+      ShowNextAtOnce = false;
+      return;
+    }
+    if (kind == ItemKind::Flash) {
+      startFlash(*item, composition, mode, index, path);
       ShowNextAtOnce = false;
       return;
     }
@@ -324,6 +363,7 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
       MainMonitorNext = DualMonitor ? !MainMonitorNext : true;
       target = (MainMonitorNext || !second_) ? &main_ : second_;
       target->setBitmapHeld(composition);
+      if (IsGif) services_.setGifStage(*target, GifBackdrop, GifRect, item->PictureFlags & 0xFF);
     }
     if (item->EntrySoundIndex >= 0 && !package_.directory.DefaultMute) {
       services_.LoadEnterSound(package_.items.at(CurrentPicture).EntrySoundIndex);

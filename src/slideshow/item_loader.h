@@ -5,28 +5,32 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "package/package.h"
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
+#include "slideshow/flash_items.h"
+#include "slideshow/video_items.h"
 
 namespace lumagrove {
 
 // What the loader calls in the other parts of the show. The defaults stand
-// for the parts that are not there yet: no GIF animation, no entry sounds,
-// no Flash or video player (such an item fails like a failed load), and no
-// transition engine (every picture is shown at once, effect 0).
+// for the parts a show may go without: no GIF animation, no entry sounds,
+// and no transition engine (every picture is shown at once, effect 0).
 class ShowServices {
  public:
   virtual ~ShowServices() = default;
   virtual void StopGif() {}
   virtual void LoadGif(const std::string& /*path*/) {}
+  // Where the GIF's frames go: the screen that shows the item, the backdrop
+  // under it, its rectangle, and the picture flags of its first frame.
+  virtual void setGifStage(ShowSurface& /*display*/, const QImage& /*backdrop*/, const Rect& /*gifRect*/,
+                           int /*pictureFlags*/) {}
   virtual void AnimateGif() {}
   virtual void LoadEnterSound(int /*entrySoundIndex*/) {}
-  // Flash movie or video; throws when it cannot be started.
-  virtual void startMedia(const ItemRecord& item, const QImage& composition, int mode, int index);
   virtual int RandomEffect(const std::string& /*selection*/) { return 0; }
   virtual int stepCount(int /*width*/, int /*speed*/) { return 0; }
   // Returns true when a worker started (its completion restarts the timer).
@@ -57,6 +61,17 @@ class ItemLoader {
   void LoadImage(int index, bool desktopStart);
   // The image control of the second monitor, when one is used.
   void setSecondSurface(ShowSurface* second) { second_ = second; }
+  // Who plays video items; without one they are skipped like failed loads.
+  void setVideoItems(VideoItems* video) { video_ = video; }
+  bool videoPlaying() const { return video_ && video_->VideoPlaying; }
+  // Who plays Flash items; without one they are skipped like failed loads.
+  void setFlashItems(FlashItems* flash) { flash_ = flash; }
+  bool flashShowing() const { return flash_ && flash_->FlashShowing; }
+  void CloseAndStopFlash() {
+    if (flash_) flash_->CloseAndStopFlash();
+  }
+  // A Flash item's display time changed for the rest of the run (item, seconds).
+  std::function<void(int, int)> onItemSeconds;
   // Fills `mask` with mask number `maskIndex`; false when it fails.
   bool LoadMask(int maskIndex, QImage& mask);
 
@@ -64,13 +79,12 @@ class ItemLoader {
   int CurrentPicture = 0;
   int CurrentItem = 0;
   bool ShowNextAtOnce = false;
-  bool FlashShowing = false;
-  bool VideoPlaying = false;
   bool IsGif = false;
   bool DualMonitor = false;
   bool MainMonitorNext = false;
   Rect GifRect;
 
+  ShowServices& services() { return services_; }
   const QImage& backgroundBitmap() const { return BackgroundBitmap; }
   const QImage& logoBitmap() const { return LogoBitmap; }
   const QImage& gifBackdrop() const { return GifBackdrop; }
@@ -83,12 +97,18 @@ class ItemLoader {
   void loadAndFit(const ItemRecord& item, int mode, QImage& composition);
   void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
   std::string extractItem(const ItemRecord& item);
+  void startVideo(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
+  void startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
+  // What the screen shows behind a movie: the background and the logo.
+  void showBehindMovie(QImage& composition);
 
   Package& package_;
   std::string programFile_;
   ShowServices& services_;
   ShowSurface& main_;
   ShowSurface* second_;
+  VideoItems* video_ = nullptr;
+  FlashItems* flash_ = nullptr;
   QSize size_;
 
   QImage BackgroundBitmap;

@@ -80,6 +80,12 @@ class Scheduler {
   void ActPlayExecute();
   void ActPauseExecute();
 
+  // An item's display time changed for the rest of the run (a Flash item
+  // that plays until its end).
+  void setItemSeconds(int item, int seconds) {
+    if (item >= 0 && item < static_cast<int>(settings_.itemSeconds.size())) settings_.itemSeconds[item] = seconds;
+  }
+
   bool playing() const { return playing_; }
   bool Suspended() const { return suspended_; }
   int Counter() const { return counter_; }

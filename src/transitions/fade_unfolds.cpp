@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "transitions/blend.h"
+#include "pixels/blend.h"
 #include "transitions/families.h"
 #include "transitions/oriented.h"
 #include "transitions/trans.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "transitions/bilinear.h"
+#include "pixels/bilinear.h"
 
 namespace lumagrove {
 

@@ -9,6 +9,9 @@
 #include "package/package_reader.h"
 #include "base/random.h"
 #include "package/temp_folder.h"
+#include "fake_flash.h"
+#include "fake_video.h"
+#include "flash/swf_writer.h"
 #include "pictures.h"
 
 namespace lumagrove {
@@ -41,6 +44,16 @@ class FakeSurface : public ShowSurface {
   QImage bitmap_;
 };
 
+class FakeTimer : public SlideTimer {
+ public:
+  void start() override { on = true; }
+  void stop() override { on = false; }
+  bool active() const override { return on; }
+  void setInterval(int) override {}
+  int interval() const override { return 0; }
+  bool on = false;
+};
+
 class RecordingServices : public ShowServices {
  public:
   int RandomEffect(const std::string& selection) override {
@@ -48,6 +61,12 @@ class RecordingServices : public ShowServices {
     return 0;
   }
   void LoadEnterSound(int index) override { sounds.push_back(index); }
+  void setGifStage(ShowSurface& display, const QImage&, const Rect& gifRect, int) override {
+    gifStage = &display;
+    gifRect_ = gifRect;
+  }
+  ShowSurface* gifStage = nullptr;
+  Rect gifRect_;
   std::vector<std::string> selections;
   std::vector<int> sounds;
 };
@@ -199,10 +218,98 @@ TEST_F(ItemLoaderTest, AFileThatIsNoPictureLeavesTheScreenAndTheShowGoesOn) {
   EXPECT_EQ(loader.CurrentItem, 0);
   loader.LoadImage(2, false);
   EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
-  // Flash movies and videos cannot be played yet: they fail the same way.
+  // A Flash movie without a player to play it fails the same way.
   loader.LoadImage(3, false);
   EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
   EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSIMG.jpg"));
+}
+
+// The video plays in its panel over the background; the next item ends it
+// and its copied-out file; a clip the player cannot read is skipped.
+TEST_F(ItemLoaderTest, AVideoPlaysOverTheBackgroundUntilTheNextItem) {
+  addPicture(solid(40, 20, Qt::red));
+  testing::writeText(dir_ / "clip.mp4", "the clip");
+  addFile(dir_ / "clip.mp4", ".mp4");
+  addPicture(solid(40, 20, Qt::green));
+  ItemLoader& loader = start();
+  testing::FakeVideoPlayer player;
+  testing::FakePanel panel;
+  VideoItems videos(player, panel, kScreen, false, 3, [] {});
+  loader.setVideoItems(&videos);
+  const std::string clip = TempFolder() + "SSIMG.mp4";
+
+  loader.LoadImage(0, false);
+  loader.LoadImage(1, false);
+  EXPECT_TRUE(loader.videoPlaying());
+  EXPECT_EQ(loader.CurrentItem, 1);
+  EXPECT_EQ(loader.CurrentPicture, -1);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 0, 0x40)) << "the picture before stays behind the panel";
+  EXPECT_TRUE(panel.shown);
+  EXPECT_EQ(player.calls.back(), "play SSIMG.mp4 in 42");
+  EXPECT_TRUE(std::filesystem::exists(clip));
+
+  loader.LoadImage(2, false);
+  EXPECT_FALSE(loader.videoPlaying());
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(std::filesystem::exists(clip));
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+
+  player.unreadable = true;
+  loader.LoadImage(1, false);
+  EXPECT_FALSE(loader.videoPlaying());
+  EXPECT_EQ(loader.CurrentItem, 2);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+  EXPECT_FALSE(std::filesystem::exists(clip));
+}
+
+// A Flash movie plays in its panel over the background, placed by the frame
+// size in its header; one that plays until its end keeps a day's display
+// time for the rest of the run; a damaged one is skipped; the next item
+// closes the movie.
+TEST_F(ItemLoaderTest, AFlashMoviePlaysUntilTheNextItem) {
+  addPicture(solid(40, 20, Qt::red));
+  SwfWriter writer(8, 60, 30, 12);
+  const std::vector<uint8_t> movie = writer.finish(SwfCompression::Zlib);
+  testing::writeBytes(dir_ / "movie.swf", movie);
+  ItemRecord untilEnd;
+  untilEnd.ItemSeconds = -1;
+  addFile(dir_ / "movie.swf", ".swf", untilEnd);
+  testing::writeText(dir_ / "damaged.swf", "CWS\x08 too short");
+  addFile(dir_ / "damaged.swf", ".swf");
+  addPicture(solid(40, 20, Qt::green));
+  ItemLoader& loader = start();
+  testing::FakeFlashPlayer player;
+  testing::FakePanel panel;
+  FakeTimer poll;
+  FlashItems flash(player, panel, poll, kScreen, true, [] {});
+  loader.setFlashItems(&flash);
+  std::vector<std::pair<int, int>> kept;
+  loader.onItemSeconds = [&](int item, int seconds) { kept.emplace_back(item, seconds); };
+
+  loader.LoadImage(0, false);
+  loader.LoadImage(1, false);
+  EXPECT_TRUE(loader.flashShowing());
+  EXPECT_EQ(loader.CurrentItem, 1);
+  EXPECT_EQ(loader.CurrentPicture, -1);
+  EXPECT_EQ(panel.area, QRect(70, 35, 61, 31)) << "a 60 x 30 stage centred, a pixel larger";
+  EXPECT_EQ(player.calls.back(), "play SSIMG.swf 61x31 without input");
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 0, 0x40)) << "the background behind the panel";
+  EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{1, kFlashUntilEndSeconds}}));
+  EXPECT_EQ(package_.items[1].ItemSeconds, kFlashUntilEndSeconds);
+  loader.LoadImage(1, false);  // shown again: the time is kept already
+  EXPECT_EQ(kept.size(), 1u);
+
+  loader.LoadImage(3, false);
+  EXPECT_FALSE(loader.flashShowing());
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(poll.on);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+
+  loader.LoadImage(2, false);  // the damaged movie: skipped, the screen keeps its picture
+  EXPECT_FALSE(loader.flashShowing());
+  EXPECT_EQ(loader.CurrentItem, 3);
+  EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 255, 0));
+  EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSIMG.swf"));
 }
 
 TEST_F(ItemLoaderTest, PicturesAlternateBetweenTwoMonitors) {
@@ -218,6 +325,22 @@ TEST_F(ItemLoaderTest, PicturesAlternateBetweenTwoMonitors) {
   EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(255, 0, 0));
   loader.LoadImage(2, false);
   EXPECT_EQ(main_.bitmap().pixel(100, 50), qRgb(0, 0, 255));
+}
+
+// The animation of a GIF runs on the screen that shows it.
+TEST_F(ItemLoaderTest, AGifOnTheSecondMonitorIsAnimatedThere) {
+  addPicture(solid(40, 20, Qt::red));
+  testing::writeAnimatedGif(dir_ / "a.gif", {40, 20}, {{QRect(0, 0, 40, 20), 1}, {QRect(0, 0, 40, 20), 2}}, 0);
+  addFile(dir_ / "a.gif", ".gif");
+  FakeSurface second(kScreen);
+  ItemLoader& loader = start(&second);
+  loader.DualMonitor = true;
+  loader.LoadImage(0, false);  // the main monitor
+  loader.LoadImage(1, false);
+  EXPECT_EQ(services_.gifStage, &second);
+  EXPECT_EQ(services_.gifRect_, (Rect{80, 40, 120, 60}));
+  loader.LoadImage(1, false);
+  EXPECT_EQ(services_.gifStage, &main_);
 }
 
 TEST_F(ItemLoaderTest, TheItemsOwnEffectsWinWhenItHasItsOwnSpeed) {

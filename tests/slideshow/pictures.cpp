@@ -126,6 +126,36 @@ void writeGifFrames(const std::filesystem::path& path, QSize screen, const std::
   finishGif(gif);
 }
 
+void writeAnimatedGif(const std::filesystem::path& path, QSize screen, const std::vector<AnimatedFrame>& frames,
+                      int loopCount) {
+  GifFileType* gif = startGif(path, screen.width(), screen.height());
+  if (loopCount >= 0) {
+    GifByteType loop[3] = {1, static_cast<GifByteType>(loopCount & 0xFF), static_cast<GifByteType>(loopCount >> 8)};
+    EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
+    EGifPutExtensionBlock(gif, 3, loop);
+    EGifPutExtensionTrailer(gif);
+  }
+  for (const AnimatedFrame& frame : frames) {
+    GraphicsControlBlock control{frame.disposal, false, frame.delay, frame.hole ? 3 : NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    const QRect& r = frame.rect;
+    EGifPutImageDesc(gif, r.left(), r.top(), r.width(), r.height(), false, nullptr);
+    std::vector<GifPixelType> line(r.width());
+    for (int y = 0; y < r.height(); ++y) {
+      for (int x = 0; x < r.width(); ++x) {
+        const bool inHole = frame.hole && x >= r.width() / 4 && x < 3 * r.width() / 4 && y >= r.height() / 4 &&
+                            y < 3 * r.height() / 4;
+        line[x] = static_cast<GifPixelType>(inHole ? 3 : frame.index);
+      }
+      EGifPutLine(gif, line.data(), r.width());
+    }
+  }
+  finishGif(gif);
+}
+
 void writeLyingPngHeader(const std::filesystem::path& path, uint32_t width, uint32_t height) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> ihdr;

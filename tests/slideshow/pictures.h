@@ -30,6 +30,20 @@ struct GifFrame {
 };
 void writeGifFrames(const std::filesystem::path& path, QSize screen, const std::vector<GifFrame>& frames);
 
+// An animated GIF: per frame its rectangle, a palette index (as in writeGif)
+// with a hole of the transparent index 3 in its middle when `hole` is set,
+// its delay in hundredths of a second and its disposal (0..3); looping
+// `loopCount` times more (0: for ever) when that is 0 or more.
+struct AnimatedFrame {
+  QRect rect;
+  int index;
+  int delay = 10;
+  int disposal = 1;
+  bool hole = false;
+};
+void writeAnimatedGif(const std::filesystem::path& path, QSize screen, const std::vector<AnimatedFrame>& frames,
+                      int loopCount);
+
 // Picture files whose headers say `width` x `height` but that hold only a
 // few bytes of pixels: PNG (RGBA), BMP (24 bits) and TIFF (8-bit grey, one strip).
 void writeLyingPngHeader(const std::filesystem::path& path, uint32_t width, uint32_t height);

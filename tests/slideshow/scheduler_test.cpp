@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/random.h"
+#include "slideshow/flash_items.h"
 
 namespace lumagrove {
 namespace {
@@ -29,6 +30,7 @@ class FakeHost : public ShowHost {
     desktop.push_back(desktopStart);
     if (index >= 0 && !desktopStart) current = index;
     busy = transitions && index >= 0;
+    if (onLoad) onLoad(index);
   }
   int CurrentItem() const override { return current; }
   void FinishScreenSaver(bool verify) override { finished.push_back(verify); }
@@ -52,6 +54,7 @@ class FakeHost : public ShowHost {
   int banners = 0, animations = 0, skips = 0;
   bool transitions = false, busy = false, aborting = false;
   std::function<void()> completion;  // the worker's completion: RestartTimer
+  std::function<void(int)> onLoad;
 };
 
 struct Show {
@@ -172,6 +175,23 @@ TEST(SchedulerTest, ASingleFlashMovieIsReloaded) {
   Show show(settings);
   EXPECT_EQ(show.run(3), (std::vector<int>{0, 0, 0}));
   EXPECT_TRUE(show.timer.on);
+}
+
+// A Flash movie shown until its end keeps a day's display time from its
+// first start on; the load tells the scheduler before the timer is set.
+TEST(SchedulerTest, AFlashMovieUntilItsEndHoldsTheTimerForADay) {
+  ScheduleSettings settings = items(3);
+  settings.itemSeconds[1] = -1;
+  settings.itemIsFlash[1] = true;
+  Show show(settings);
+  show.host.onLoad = [&](int index) {
+    if (index == 1) show.scheduler.setItemSeconds(1, kFlashUntilEndSeconds);
+  };
+  show.run(2);
+  EXPECT_EQ(show.host.current, 1);
+  EXPECT_EQ(show.timer.ms, kFlashUntilEndSeconds * 1000);
+  show.scheduler.TimerTimer();
+  EXPECT_EQ(show.timer.ms, 5000) << "the next item has the setting's time";
 }
 
 TEST(SchedulerTest, IntroAndOneItemClearTheEffectsOnceThatItemWasShown) {

@@ -12,8 +12,8 @@
 #include <random>
 
 #include "effect_runs.h"
-#include "transitions/bilinear.h"
-#include "transitions/blend.h"
+#include "pixels/bilinear.h"
+#include "pixels/blend.h"
 #include "transitions/fade_unfolds.h"
 #include "transitions/fades.h"
 #include "transitions/offscreen_target.h"
@@ -21,12 +21,23 @@
 #include "transitions/zooms.h"
 
 // Allocations made on the thread that counts them, for the checks that
-// drawing allocates nothing.
+// drawing allocates nothing. A sanitizer's run-time brings its own operator
+// new: there the count is not kept.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define LUMAGROVE_OWN_OPERATOR_NEW 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define LUMAGROVE_OWN_OPERATOR_NEW 1
+#endif
+
 namespace {
 thread_local bool tCounting = false;
 thread_local int tAllocations = 0;
 }  // namespace
 
+#ifndef LUMAGROVE_OWN_OPERATOR_NEW
 void* operator new(std::size_t size) {
   if (tCounting) ++tAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -34,6 +45,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace lumagrove {
 namespace {
@@ -220,6 +232,9 @@ TEST(BilinearScalerTest, NothingIsDrawnForAnEmptyRectangle) {
 }
 
 TEST(BilinearScalerTest, DrawingAllocatesNothingOnceMadeForTheTargetsWidth) {
+#ifdef LUMAGROVE_OWN_OPERATOR_NEW
+  GTEST_SKIP() << "the sanitizer's run-time counts no allocations here";
+#endif
   const QImage source = smoothPicture({320, 200}, 0);
   QImage target(320, 200, QImage::Format_ARGB32);
   BilinearScaler scaler(target.width());

@@ -1,4 +1,4 @@
-#include "transitions/blend.h"
+#include "pixels/blend.h"
 
 #include <cstring>
 
@@ -61,9 +61,9 @@ ALWAYS_INLINE Channels blend(const Channels& under, const Channels& over, const 
 
 // The alpha lane of each pixel in all four of its lanes.
 ALWAYS_INLINE Channels alphas(const Channels& pixels) {
-  const Channels spread = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                           19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
-  return __builtin_shuffle(pixels, spread);
+  // Lane numbers fixed at compile time: GCC and clang both take this form.
+  return __builtin_shufflevector(pixels, pixels, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 19, 19, 19,
+                                 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31);
 }
 
 ALWAYS_INLINE void uniformRow(uint32_t* out, const uint32_t* under, const uint32_t* over, int count, int alpha) {

@@ -1,4 +1,4 @@
-#include "transitions/bilinear.h"
+#include "pixels/bilinear.h"
 
 #include <algorithm>
 #include <cstring>

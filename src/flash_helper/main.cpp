@@ -1,0 +1,150 @@
+// lumaflash: the show's Flash player. It plays movies through the
+// web-assembly player in a web view embedded in a window of the show, and
+// talks with the show over its standard input and output, one line each:
+//   in:  play WIDTH HEIGHT INPUT PATH   (INPUT 0: the view takes no input)
+//        stop | quit
+//   out: ready | playing | metadata FRAMES RATE AS3 | frame CURRENT TOTAL | error TEXT
+// usage: lumaflash --window ID --player FOLDER
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWindow>
+#include <iostream>
+
+#include "flash/monitor_movie.h"
+#include "flash/swf_header.h"
+#include "flash_helper/app_scheme.h"
+#include "flash_helper/reporting_page.h"
+
+using namespace lumagrove;
+
+namespace {
+
+// Software rendering: the show runs on machines without a GPU, and the
+// player draws its 2D canvas then. The web engine's sandbox cannot run as root.
+void prepareWebEngine() {
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  qputenv("QT_QUICK_BACKEND", "software");
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+}
+
+struct Options {
+  WId window = 0;
+  QString playerFolder;
+};
+
+bool parse(const QStringList& arguments, Options& options) {
+  for (int i = 1; i + 1 < arguments.size(); i += 2) {
+    if (arguments[i] == "--window") options.window = arguments[i + 1].toULongLong(nullptr, 0);
+    if (arguments[i] == "--player") options.playerFolder = arguments[i + 1];
+  }
+  return options.window != 0 && !options.playerFolder.isEmpty();
+}
+
+QString colorName(uint32_t rgb) { return QString("#%1").arg(rgb, 6, 16, QChar('0')); }
+
+class Helper {
+ public:
+  Helper(const Options& options) : handler_(options.playerFolder), page_(&profile_) {
+    profile_.setUrlRequestInterceptor(&localOnly_);
+    profile_.installUrlSchemeHandler("app", &handler_);
+    // Movies play their sounds without waiting for a click.
+    page_.settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    view_.setPage(&page_);
+    view_.setContextMenuPolicy(Qt::NoContextMenu);
+    view_.winId();
+    view_.windowHandle()->setParent(QWindow::fromWinId(options.window));
+    view_.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    page_.onReady = [this] {
+      ready_ = true;
+      if (!pendingPlay_.isEmpty()) command(pendingPlay_);
+    };
+    view_.load(QUrl("app://flash/index.html"));
+  }
+
+  void command(const QString& line) {
+    const QStringList words = line.split(' ');
+    if (words.value(0) == "play" && words.size() >= 5) {
+      pendingPlay_ = ready_ ? QString() : line;  // a movie asked for before the page is up waits for it
+      if (ready_) play(words[1].toInt(), words[2].toInt(), words[3] == "1", words.mid(4).join(' '));
+    } else if (words.value(0) == "stop") {
+      pendingPlay_.clear();
+      page_.runJavaScript("stopMovie()");
+      view_.hide();
+    } else if (words.value(0) == "quit") {
+      QApplication::quit();
+    }
+  }
+
+ private:
+  void play(int width, int height, bool input, const QString& path) {
+    SwfHeader header;
+    try {
+      header = ReadSwfHeader(path.toStdString());
+    } catch (const SwfError& error) {
+      std::cout << "error " << error.what() << std::endl;
+      return;
+    }
+    // ActionScript 3 movies cannot be loaded into the monitor: they play alone.
+    const bool monitored = !header.actionScript3;
+    QByteArray monitor;
+    if (monitored) {
+      const std::vector<uint8_t> bytes = MonitorMovie(header, "app://flash/movie.swf");
+      monitor = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    handler_.setMovie(path, monitor);
+    const QString url = monitored ? "app://flash/monitor.swf" : "app://flash/movie.swf";
+    const QString background = header.background ? "'" + colorName(*header.background) + "'" : "null";
+    view_.windowHandle()->setFlag(Qt::WindowTransparentForInput, !input);
+    view_.setGeometry(0, 0, width, height);
+    view_.show();
+    page_.runJavaScript(QString("playMovie('%1', %2)").arg(url, background));
+  }
+
+  QWebEngineProfile profile_;
+  LocalOnly localOnly_;
+  AppSchemeHandler handler_;
+  ReportingPage page_;
+  QWebEngineView view_;
+  bool ready_ = false;
+  QString pendingPlay_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prepareWebEngine();
+  registerAppScheme();
+  QApplication application(argc, argv);
+  Options options;
+  if (!parse(application.arguments(), options)) {
+    std::cerr << "usage: lumaflash --window ID --player FOLDER" << std::endl;
+    return 2;
+  }
+  Helper helper(options);
+  // Several lines may come in one read: all of them are served.
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QByteArray pending;
+  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    char buffer[4096];
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) {
+      QApplication::quit();  // the show is gone
+      return;
+    }
+    pending.append(buffer, count);
+    for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+      const QString line = QString::fromUtf8(pending.left(end));
+      pending.remove(0, end + 1);
+      helper.command(line);
+    }
+  });
+  return application.exec();
+}

@@ -1,0 +1,40 @@
+// Plays Flash movies into a native window: the player runs in a helper
+// process of its own, so a show without Flash movies never starts it and a
+// crash in the player never takes the show down.
+#pragma once
+
+#include <QSize>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace lumagrove {
+
+class FlashError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class FlashPlayer {
+ public:
+  virtual ~FlashPlayer() = default;
+
+  // Loads the movie in `path` and plays it at `size` in the top left corner
+  // of the window the player was made for; with `input` false it takes no
+  // pointer or keys. Throws FlashError when the player is not there and
+  // cannot be started again. The player's menu never opens.
+  virtual void play(const std::string& path, QSize size, bool input) = 0;
+  // Stops the movie and hides it.
+  virtual void stop() = 0;
+  // Whether the movie still plays: false once its timeline has stopped, it
+  // could not be loaded, or the player has gone.
+  virtual bool isPlaying() = 0;
+};
+
+// The player of the helper program `lumaflash`, playing into the native
+// window `window`. Starts the helper at once, so that the first movie does
+// not wait for it; throws FlashError when the helper or the web-assembly
+// player it loads is not installed.
+std::unique_ptr<FlashPlayer> makeFlashPlayer(unsigned long window);
+
+}  // namespace lumagrove

@@ -1,0 +1,126 @@
+// Videos through mpv, drawn into a window of ours by mpv's X11 output:
+// plain shared-memory images that need no GPU, scaled by mpv to fill the
+// window to its edges.
+#include <mpv/client.h>
+
+#include <QMetaObject>
+#include <QObject>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/video_player.h"
+#include "platform/video_probe.h"
+
+namespace lumagrove {
+namespace {
+
+void setOption(mpv_handle* mpv, const char* name, const std::string& value) {
+  mpv_set_option_string(mpv, name, value.c_str());
+}
+
+class MpvVideoPlayer final : public VideoPlayer {
+ public:
+  MpvVideoPlayer() : mpv_(mpv_create()) {
+    if (!mpv_) throw MediaError("mpv cannot be started");
+    setOption(mpv_, "config", "no");
+    setOption(mpv_, "terminal", "no");
+    setOption(mpv_, "idle", "yes");
+    setOption(mpv_, "keep-open", "no");
+    setOption(mpv_, "input-default-bindings", "no");
+    setOption(mpv_, "input-vo-keyboard", "no");
+    setOption(mpv_, "input-cursor", "no");
+    setOption(mpv_, "cursor-autohide", "no");
+    setOption(mpv_, "osc", "no");
+    setOption(mpv_, "osd-level", "0");
+    setOption(mpv_, "keepaspect", "no");  // the panel is the video's shape already: fill it
+    const char* output = std::getenv("LUMAGROVE_VIDEO_OUTPUT");
+    setOption(mpv_, "vo", output && *output ? output : "x11");
+    setOption(mpv_, "audio-fallback-to-null", "yes");
+    const AudioOutput audio = AudioOutput::fromEnvironment();
+    if (audio.kind == AudioOutput::Kind::Null) setOption(mpv_, "ao", "null");
+    if (audio.kind == AudioOutput::Kind::File) {
+      setOption(mpv_, "ao", "pcm");
+      setOption(mpv_, "ao-pcm-file", (std::filesystem::path(audio.folder) / "video.pcm").string());
+      setOption(mpv_, "ao-pcm-append", "yes");
+      setOption(mpv_, "ao-pcm-waveheader", "no");
+      setOption(mpv_, "audio-format", "s16");
+      setOption(mpv_, "audio-samplerate", "44100");
+      setOption(mpv_, "audio-channels", "stereo");
+    }
+    if (mpv_initialize(mpv_) < 0) {
+      mpv_terminate_destroy(mpv_);
+      throw MediaError("mpv cannot be started");
+    }
+    mpv_set_wakeup_callback(
+        mpv_,
+        [](void* context) {
+          auto* player = static_cast<MpvVideoPlayer*>(context);
+          QMetaObject::invokeMethod(&player->relay_, [player] { player->drainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+  }
+
+  ~MpvVideoPlayer() override {
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpv_terminate_destroy(mpv_);
+  }
+
+  QSize pictureSize(const std::string& path) override { return ProbeVideoSize(path); }
+
+  void play(const std::string& path, unsigned long window, bool repeat) override {
+    close();
+    int64_t wid = static_cast<int64_t>(window);
+    mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &wid);
+    mpv_set_property_string(mpv_, "loop-file", repeat ? "inf" : "no");
+    const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(mpv_, command, &result) < 0) throw MediaError(path + ": cannot be played");
+    activeEntry_ = entryOf(result);
+    mpv_free_node_contents(&result);
+  }
+
+  void close() override {
+    activeEntry_ = 0;
+    const char* command[] = {"stop", nullptr};
+    mpv_command(mpv_, command);
+  }
+
+  void setMuted(bool muted) override { mpv_set_property_string(mpv_, "mute", muted ? "yes" : "no"); }
+
+ private:
+  static int64_t entryOf(const mpv_node& result) {
+    if (result.format != MPV_FORMAT_NODE_MAP) return 0;
+    for (int i = 0; i < result.u.list->num; ++i) {
+      if (std::string_view(result.u.list->keys[i]) == "playlist_entry_id") return result.u.list->values[i].u.int64;
+    }
+    return 0;
+  }
+
+  void drainEvents() {
+    for (;;) {
+      mpv_event* event = mpv_wait_event(mpv_, 0);
+      if (event->event_id == MPV_EVENT_NONE) return;
+      if (activeEntry_ == 0) continue;
+      if (event->event_id == MPV_EVENT_END_FILE) {
+        const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+        if (end->playlist_entry_id != activeEntry_) continue;
+        activeEntry_ = 0;
+        const NotifyValue value = end->reason == MPV_END_FILE_REASON_EOF     ? NotifyValue::Successful
+                                  : end->reason == MPV_END_FILE_REASON_STOP ? NotifyValue::Aborted
+                                  : end->reason == MPV_END_FILE_REASON_ERROR ? NotifyValue::Failure
+                                                                            : NotifyValue::Superseded;
+        if (onEnd) onEnd(value);
+      }
+    }
+  }
+
+  mpv_handle* mpv_;
+  QObject relay_;
+  int64_t activeEntry_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<VideoPlayer> makeVideoPlayer() { return std::make_unique<MpvVideoPlayer>(); }
+
+}  // namespace lumagrove

@@ -1,0 +1,110 @@
+// The Flash player of the helper program lumaflash: started with the window
+// it plays into, told what to play over its standard input, and heard over
+// its standard output (see src/flash_helper/main.cpp for the lines).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "flash/timeline_watch.h"
+#include "platform/flash_player.h"
+
+namespace lumagrove {
+namespace {
+
+constexpr int kQuitWaitMs = 1000;
+
+// The helper: named by LUMAGROVE_FLASH_HELPER, else next to the program,
+// else where this build put it. The player's files lie next to it.
+QString helperPath() {
+  const QString named = qEnvironmentVariable("LUMAGROVE_FLASH_HELPER");
+  if (!named.isEmpty()) return named;
+  const QString beside = QCoreApplication::applicationDirPath() + "/lumaflash";
+  if (QFileInfo(beside).isExecutable()) return beside;
+  return QStringLiteral(LUMAGROVE_BUILT_FLASH_HELPER);
+}
+
+class HelperFlashPlayer final : public FlashPlayer {
+ public:
+  explicit HelperFlashPlayer(unsigned long window) : window_(window), helper_(helperPath()) {
+    const QString player = QFileInfo(helper_).absolutePath() + "/flash-player";
+    if (!QFileInfo(helper_).isExecutable()) throw FlashError("no Flash helper at " + helper_.toStdString());
+    if (!QFileInfo(player + "/ruffle.js").isFile()) throw FlashError("no Flash player in " + player.toStdString());
+    arguments_ = {"--window", QString::number(window_), "--player", player};
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+    QObject::connect(&process_, &QProcess::finished, [this] { watch_.lost(); });
+    QObject::connect(&process_, &QProcess::errorOccurred, [this] { watch_.lost(); });
+    clock_.start();
+    startHelper();
+  }
+
+  ~HelperFlashPlayer() override {
+    process_.disconnect();
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.write("quit\n");
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(kQuitWaitMs)) process_.kill();
+    process_.waitForFinished(kQuitWaitMs);
+  }
+
+  void play(const std::string& path, QSize size, bool input) override {
+    if (process_.state() == QProcess::NotRunning) startHelper();  // it crashed with an earlier movie
+    if (!process_.waitForStarted()) throw FlashError("the Flash helper cannot be started");
+    watch_.start(clock_.elapsed());
+    playing_ = true;
+    loaded_ = false;
+    const QString line = QString("play %1 %2 %3 %4\n")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(input ? 1 : 0)
+                             .arg(QString::fromStdString(path));
+    process_.write(line.toUtf8());
+  }
+
+  void stop() override {
+    playing_ = false;
+    if (process_.state() == QProcess::Running) process_.write("stop\n");
+  }
+
+  bool isPlaying() override { return playing_ && watch_.playing(clock_.elapsed()); }
+
+ private:
+  void startHelper() {
+    watch_.lost();  // nothing plays in a helper just started
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(helper_, arguments_);
+  }
+
+  void readLines() {
+    while (process_.canReadLine()) {
+      const QStringList words = QString::fromUtf8(process_.readLine()).trimmed().split(' ');
+      const QString& kind = words.value(0);
+      if (kind == "playing") {
+        loaded_ = true;
+      } else if (kind == "frame" && words.size() == 3 && loaded_) {  // earlier frames may be the last movie's
+        watch_.report({words[1].toInt(), words[2].toInt()});
+      } else if (kind == "metadata" && words.size() == 4) {
+        watch_.metadata(words[1].toInt(), words[2].toDouble(), words[3] == "1", clock_.elapsed());
+      } else if (kind == "error") {
+        watch_.lost();
+      }
+    }
+  }
+
+  unsigned long window_;
+  QString helper_;
+  QStringList arguments_;
+  QProcess process_;
+  QElapsedTimer clock_;
+  TimelineWatch watch_;
+  bool playing_ = false;
+  bool loaded_ = false;  // the movie asked for last has loaded
+};
+
+}  // namespace
+
+std::unique_ptr<FlashPlayer> makeFlashPlayer(unsigned long window) {
+  return std::make_unique<HelperFlashPlayer>(window);
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,107 @@
+// Flash items through fakes of the player, the panel and the poll timer:
+// where the movie goes, the display times the show keeps for each stored
+// value, the poll that moves the show on when the movie has ended, and the
+// close.
+#include "slideshow/flash_items.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_flash.h"
+#include "fake_video.h"
+
+namespace lumagrove {
+namespace {
+
+using testing::FakeFlashPlayer;
+using testing::FakePanel;
+
+class FakeTimer : public SlideTimer {
+ public:
+  void start() override { on = true; }
+  void stop() override { on = false; }
+  bool active() const override { return on; }
+  void setInterval(int milliseconds) override { ms = milliseconds; }
+  int interval() const override { return ms; }
+  bool on = false;
+  int ms = 0;
+};
+
+class FlashItemsTest : public ::testing::Test {
+ protected:
+  FlashItems make(bool exitMouseMove = true) {
+    return FlashItems(player, panel, timer, {1024, 768}, exitMouseMove, [this] { ++nextItems; });
+  }
+  FakeFlashPlayer player;
+  FakePanel panel;
+  FakeTimer timer;
+  int nextItems = 0;
+};
+
+TEST_F(FlashItemsTest, TheMoviePlaysInItsPanelPlacedByItsFrameSize) {
+  FlashItems flash = make();
+  flash.start("/tmp/SSIMG.swf", 2, {550, 400}, 5);
+  EXPECT_EQ(panel.area, QRect(237, 184, 551, 401));
+  EXPECT_TRUE(panel.shown);
+  EXPECT_TRUE(flash.FlashShowing);
+  ASSERT_EQ(player.calls.size(), 2u);
+  EXPECT_EQ(player.calls[0], "stop") << "the movie before is stopped first";
+  EXPECT_EQ(player.calls[1], "play SSIMG.swf 551x401 without input");
+
+  FlashItems clickable = make(false);  // the pointer does not end the show: the movie takes input
+  clickable.start("/tmp/SSIMG.swf", 1, {550, 400}, 5);
+  EXPECT_EQ(player.calls.back(), "play SSIMG.swf 1024x768 with input");
+}
+
+TEST_F(FlashItemsTest, StoredDisplayTimesAndPolling) {
+  struct Case {
+    int stored;
+    int kept;
+    bool polled;
+  } cases[] = {
+      {7, 7, true},
+      {0, 0, true},
+      {-1, kFlashUntilEndSeconds, true},
+      {-5, kFlashUntilEndSeconds, true},
+      {-2, kFlashUntilEndSeconds, false},
+  };
+  for (const auto& c : cases) {
+    timer = FakeTimer{};
+    FlashItems flash = make();
+    EXPECT_EQ(flash.start("/tmp/SSIMG.swf", 2, {100, 100}, c.stored), c.kept) << c.stored;
+    EXPECT_EQ(timer.on, c.polled) << c.stored;
+    if (c.polled) {
+      EXPECT_EQ(timer.ms, kFlashPollMs);
+    }
+  }
+}
+
+TEST_F(FlashItemsTest, ThePollMovesTheShowOnOnceTheMovieHasEnded) {
+  FlashItems flash = make();
+  flash.start("/tmp/SSIMG.swf", 2, {100, 100}, -1);
+  flash.FlashTimerTimer();
+  EXPECT_EQ(nextItems, 0) << "still playing";
+  player.playing = false;
+  flash.FlashTimerTimer();
+  EXPECT_EQ(nextItems, 1);
+  EXPECT_TRUE(timer.on) << "the poll goes on until the movie is closed";
+
+  flash.CloseAndStopFlash();
+  EXPECT_FALSE(flash.FlashShowing);
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(timer.on);
+  EXPECT_EQ(player.calls.back(), "stop");
+  flash.FlashTimerTimer();  // a poll already queued does nothing
+  EXPECT_EQ(nextItems, 1);
+}
+
+TEST_F(FlashItemsTest, WithoutAPlayerTheStartFailsAndNothingShows) {
+  player.missing = true;
+  FlashItems flash = make();
+  EXPECT_THROW(flash.start("/tmp/SSIMG.swf", 2, {100, 100}, -1), FlashError);
+  EXPECT_FALSE(flash.FlashShowing);
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(timer.on);
+}
+
+}  // namespace
+}  // namespace lumagrove
