@@ -8,8 +8,6 @@
 // output goes to /dev/null
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,17 +47,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: first_paint FRAMEBUFFER SECONDS X,Y=R,G,B [...] -- PROGRAM [ARGUMENTS...]\n");
     return 2;
   }
-  int fd = ::open(argv[1], O_RDONLY);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) {
-    std::perror(argv[1]);
-    return 2;
-  }
-  auto* file = static_cast<const uint8_t*>(::mmap(nullptr, info.st_size, PROT_READ, MAP_SHARED, fd, 0));
-  if (file == MAP_FAILED) {
-    std::perror("mmap");
-    return 2;
-  }
+  const uint8_t* file = mapFrameBuffer(argv[1]);
+  if (!file) return 2;
   const Layout layout = readLayout(file);
   std::vector<Expected> points;
   for (int i = 3; i < separator; ++i) {

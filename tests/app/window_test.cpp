@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCursor>
 #include <QLabel>
 #include <QScreen>
@@ -13,21 +12,14 @@
 #include "app/ss_window.h"
 #include "config/cfg_box.h"
 #include "files.h"
+#include "png_bytes.h"
 #include "package/temp_folder.h"
 #include "settings/file_registry_store.h"
 
 namespace lumagrove {
 namespace {
 
-std::vector<uint8_t> pngBytes(QSize size, QColor color) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.begin(), bytes.end()};
-}
+using testing::pngBytes;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {
@@ -276,16 +268,10 @@ TEST_F(WindowTest, ThePanelFillsTheDialogAndEscStoresWhatItShows) {
 class ExitBannerWindowTest : public WindowTest {
  protected:
   std::string packageWithBanner() {
-    QImage picture(100, 80, QImage::Format_ARGB32);
-    picture.fill(Qt::magenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
     PackagePlan plan;
     plan.strings[kTitle] = "Window Test";
     plan.directory.ExitBannerExt = ".png";
-    plan.exitBanner = StoredInput{std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    plan.exitBanner = StoredInput{pngBytes(QSize(100, 80), Qt::magenta)};
     return testing::writeProgramWithPackage(dir_ / "saver", plan).string();
   }
   // Whether a banner showed while `close` ran inside the application's loop,

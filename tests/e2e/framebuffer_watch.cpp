@@ -5,9 +5,6 @@
 //
 // usage: framebuffer_watch FILE SECONDS X,Y [X,Y ...]
 // output: MILLISECONDS R,G,B [R,G,B ...]   (one line per change)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,17 +23,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: framebuffer_watch FILE SECONDS X,Y [X,Y ...]\n");
     return 2;
   }
-  int fd = ::open(argv[1], O_RDONLY);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  auto* file = static_cast<const uint8_t*>(::mmap(nullptr, info.st_size, PROT_READ, MAP_SHARED, fd, 0));
-  if (file == MAP_FAILED) {
-    std::perror("mmap");
-    return 1;
-  }
+  const uint8_t* file = mapFrameBuffer(argv[1]);
+  if (!file) return 1;
   Layout layout = readLayout(file);
   std::vector<std::pair<int, int>> points;
   for (int i = 3; i < argc; ++i) {

@@ -2,10 +2,34 @@
 // keeps in xwd form when started with -fbdir.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace lumagrove::xwd {
+
+// The frame buffer file mapped for reading, as the server keeps changing
+// it; nullptr (and a message) when it cannot be.
+inline const uint8_t* mapFrameBuffer(const char* path) {
+  int fd = ::open(path, O_RDONLY);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    std::perror(path);
+    return nullptr;
+  }
+  void* file = ::mmap(nullptr, info.st_size, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);  // the mapping stays
+  if (file == MAP_FAILED) {
+    std::perror("mmap");
+    return nullptr;
+  }
+  return static_cast<const uint8_t*>(file);
+}
 
 inline uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 

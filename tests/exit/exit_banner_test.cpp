@@ -4,27 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QTest>
 #include <QTimer>
 
 #include "exit/links.h"
 #include "files.h"
 #include "opener.h"
+#include "png_bytes.h"
 #include "platform/qt/click_label.h"
 
 namespace lumagrove {
 namespace {
 
-std::vector<uint8_t> pngOf(QSize size, QColor color) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.begin(), bytes.end()};
-}
+using testing::pngBytes;
 
 class ExitBannerTest : public ::testing::Test {
  protected:
@@ -98,7 +90,7 @@ TEST_F(ExitBannerTest, TheWindowIsCentredWithHalvesTruncated) {
 }
 
 TEST_F(ExitBannerTest, TheBannerShowsOnceInTheMiddleOfTheScreenAndClickingItOpensItsLink) {
-  auto program = programWith(pngOf({400, 300}, Qt::green), "https://example.org/offer");
+  auto program = programWith(pngBytes({400, 300}, Qt::green), "https://example.org/offer");
   ExitBanner banner;
   std::vector<std::string> opened;
   whileShowing([&](TExitWindow& window) {
@@ -125,7 +117,7 @@ TEST_F(ExitBannerTest, TheBannerShowsOnceInTheMiddleOfTheScreenAndClickingItOpen
 
 TEST_F(ExitBannerTest, TheCloseSymbolClosesWithoutOpeningAndWithoutALinkThePictureOnlyCloses) {
   for (const char* link : {"https://example.org/offer", ""}) {
-    auto program = programWith(pngOf({240, 120}, Qt::blue), link);
+    auto program = programWith(pngBytes({240, 120}, Qt::blue), link);
     ExitBanner banner;
     std::vector<std::string> opened = {"not run"};
     whileShowing([&](TExitWindow& window) {
@@ -154,7 +146,7 @@ TEST_F(ExitBannerTest, WithoutABannerOrWithOneThatCannotBeReadNothingShows) {
   const Case cases[] = {
       {std::nullopt, ".png"},
       {std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'}, ".png"},
-      {pngOf({40, 30}, Qt::red), ".p/g"},  // an extension that may not name a file
+      {pngBytes({40, 30}, Qt::red), ".p/g"},  // an extension that may not name a file
   };
   for (const auto& c : cases) {
     auto program = programWith(c.banner, "https://example.org/", c.ext);
