@@ -139,5 +139,19 @@ TEST_F(PanelLinksTest, EditMyPlaylistLoadsTheListShowsTheEditorAndSavesWhatItHol
   EXPECT_EQ(LoadCustomPlayList(store, "Panel Test"), (std::vector<std::string>{"/music/a.mp3", "/music/c.mid"}));
 }
 
+TEST_F(PanelLinksTest, WithADamagedSettingsFileTheEditorShowsNothingAndStoresNothing) {
+  const std::string broken = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\nx\n";
+  testing::writeText(dir / "user.reg", broken);
+  package.directory.AllowCustomPlaylist = true;
+  open();
+  ASSERT_TRUE(settingsDamage.has_value());
+  whileModal<TPlaylistWindow>([](TPlaylistWindow& editor) {
+    EXPECT_EQ(editor.lbMelodies->count(), 0);
+    editor.setRows({"/music/new.mp3"});  // as Add would
+  });
+  box->btnPlaylistEditorClick();
+  EXPECT_EQ(testing::readText(dir / "user.reg"), broken);
+}
+
 }  // namespace
 }  // namespace lumagrove
