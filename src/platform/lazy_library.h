@@ -29,10 +29,22 @@ class LazyLibrary {
   std::string failure_;
 };
 
+// The media libraries, each opened at its first use.
+LazyLibrary& mpvLibrary();
+LazyLibrary& fluidsynthLibrary();
+LazyLibrary& avformatLibrary();
+LazyLibrary& avutilLibrary();
+
+// Opens them all now. A show does so at its start, before its own threads
+// run, so that their set-up runs much as at a program's start and the first
+// melody or clip does not wait for it; the configuration panel and the
+// preview never do.
+void openMediaLibraries();
+
 }  // namespace lumagrove
 
 // Defines the C function `name` taking `params` as one that calls the
-// function of that name in the library returned by `library()`, passing on
+// function of that name in the library `library()`, passing on
 // `args`. The signature must be the one the library's header declares; the
 // compiler refuses any other.
 #define LUMAGROVE_FORWARD(library, result, name, params, args)                                           \

@@ -39,6 +39,13 @@ TEST(LazyLibraryTest, EachMediaLibraryOpensAtTheFirstCallOfOneOfItsFunctions) {
   EXPECT_TRUE(mapped("/libmpv.so"));
 }
 
+TEST(LazyLibraryTest, AShowOpensThemAllAtOnce) {
+  openMediaLibraries();
+  for (const char* library : {"/libmpv.so", "/libfluidsynth.so", "/libavformat.so", "/libavutil.so"}) {
+    EXPECT_TRUE(mapped(library)) << library;
+  }
+}
+
 TEST(LazyLibraryTest, ALibraryThatCannotBeOpenedFailsItsCallsWithItsName) {
   LazyLibrary missing("liblumagrove-missing.so.7");
   try {

@@ -7,30 +7,33 @@ extern "C" {
 
 #include "platform/lazy_library.h"
 
-namespace {
+namespace lumagrove {
 
-lumagrove::LazyLibrary& avformat() {
-  static lumagrove::LazyLibrary library(LUMAGROVE_AVFORMAT_SONAME);
+LazyLibrary& avformatLibrary() {
+  static LazyLibrary library(LUMAGROVE_AVFORMAT_SONAME);
   return library;
 }
 
-lumagrove::LazyLibrary& avutil() {
-  static lumagrove::LazyLibrary library(LUMAGROVE_AVUTIL_SONAME);
+LazyLibrary& avutilLibrary() {
+  static LazyLibrary library(LUMAGROVE_AVUTIL_SONAME);
   return library;
 }
 
-}  // namespace
+}  // namespace lumagrove
 
-LUMAGROVE_FORWARD(avutil, void, av_log_set_level, (int level), (level))
-LUMAGROVE_FORWARD(avformat, int, avformat_open_input,
+using lumagrove::avformatLibrary;
+using lumagrove::avutilLibrary;
+
+LUMAGROVE_FORWARD(avutilLibrary, void, av_log_set_level, (int level), (level))
+LUMAGROVE_FORWARD(avformatLibrary, int, avformat_open_input,
                   (AVFormatContext * *ps, const char* url, const AVInputFormat* fmt, AVDictionary** options),
                   (ps, url, fmt, options))
-LUMAGROVE_FORWARD(avformat, int, avformat_find_stream_info, (AVFormatContext * ic, AVDictionary** options),
+LUMAGROVE_FORWARD(avformatLibrary, int, avformat_find_stream_info, (AVFormatContext * ic, AVDictionary** options),
                   (ic, options))
-LUMAGROVE_FORWARD(avformat, void, avformat_close_input, (AVFormatContext * *s), (s))
-LUMAGROVE_FORWARD(avformat, int, av_find_best_stream,
+LUMAGROVE_FORWARD(avformatLibrary, void, avformat_close_input, (AVFormatContext * *s), (s))
+LUMAGROVE_FORWARD(avformatLibrary, int, av_find_best_stream,
                   (AVFormatContext * ic, enum AVMediaType type, int wanted_stream_nb, int related_stream,
                    const AVCodec** decoder_ret, int flags),
                   (ic, type, wanted_stream_nb, related_stream, decoder_ret, flags))
-LUMAGROVE_FORWARD(avformat, AVRational, av_guess_sample_aspect_ratio,
+LUMAGROVE_FORWARD(avformatLibrary, AVRational, av_guess_sample_aspect_ratio,
                   (AVFormatContext * format, AVStream* stream, AVFrame* frame), (format, stream, frame))

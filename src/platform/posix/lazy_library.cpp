@@ -19,4 +19,11 @@ void* LazyLibrary::symbol(const char* name) const {
   return address;
 }
 
+void openMediaLibraries() {
+  mpvLibrary();
+  fluidsynthLibrary();
+  avformatLibrary();
+  avutilLibrary();
+}
+
 }  // namespace lumagrove
