@@ -11,6 +11,7 @@
 #include "app/ss_window.h"
 #include "app/termination_signals.h"
 #include "base/random.h"
+#include "config/program_icon.h"
 #include "platform/cursor_display.h"
 #include "platform/display.h"
 #include "platform/memory.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     installTerminationSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Screen Saver");
+    QApplication::setWindowIcon(ProgramIcon());
     // From here on a signal is served by any event loop, the start-up's
     // message boxes included: it ends their loop, and so the start.
     TSSWindow* running = nullptr;

@@ -5,13 +5,9 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +15,8 @@
 #include "app/password_dialog.h"
 #include "app/preview_image.h"
 #include "app/startup_steps.h"
-#include "package/captions.h"
+#include "config/banner_image.h"
+#include "config/cfg_box.h"
 #include "package/text_table.h"
 #include "exit/links.h"
 #include "package/temp_folder.h"
@@ -39,20 +36,9 @@ constexpr int kHostWatchMs = 500;
 constexpr QSize kSmallestSoundWindow{640, 480};
 // How long the close waits for a running transition to stop.
 constexpr int kTransitionStopMs = 2000;
-// The configuration panel's client size: 513 x 381, less the hidden bottom
-// strip (15) and, without a banner, the banner strip (69).
-constexpr QSize kConfigurationSize{513, 381 - 15};
-constexpr int kBannerHeight = 69;
-
 int monitorCount() { return static_cast<int>(QGuiApplication::screens().size()); }
 
 }  // namespace
-
-std::string damagedSettingsNotice(const std::string& damage) {
-  return "The settings file is damaged and cannot be read: " + damage +
-         ". The settings shown are the screen saver's own; nothing is stored until the file is repaired or "
-         "removed.";
-}
 
 TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
     : options_(std::move(options)),
@@ -189,6 +175,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 bool TSSWindow::readPackage(bool configurationMode) {
   StartupSteps steps(store_, panel_, cursor_, monitorCount(), presentation_ || options_.presentation,
                      [this](const Package&) { loader_.assembleBackground(image32_->surfaceSize()); });
+  steps.loadBanner = [this](const Package& package) { bannerImage_ = LoadBannerImage(options_.packageFile, package); };
   packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
   if (!packageRead_) {
     requestTerminate(1);
@@ -329,25 +316,9 @@ void TSSWindow::openSecondMonitor() {
 }
 
 void TSSWindow::buildConfigurationDialog() {
-  auto* layout = new QVBoxLayout(this);
-  if (settingsDamage_) {
-    // The panel shows the package's defaults; closing it stores nothing.
-    auto* damage = new QLabel(QString::fromStdString(damagedSettingsNotice(*settingsDamage_)), this);
-    damage->setObjectName("lblSettingsDamaged");
-    damage->setWordWrap(true);
-    layout->addWidget(damage);
-  }
-  auto* close = new QPushButton(QString::fromStdString(CaptionFor("Close")), this);
-  close->setDefault(true);
-  close->setAutoDefault(true);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(close);
-  layout->addStretch();
-  layout->addLayout(buttons);
-  bool banner = package_.directory.BannerImageSize > 0;
-  setFixedSize(kConfigurationSize.width(), kConfigurationSize.height() - (banner ? 0 : kBannerHeight));
+  cfgBox_ = new CfgBox({panel_, package_, store_, std::move(bannerImage_), settingsDamage_}, this);
+  cfgBox_->onClose = [this] { close(); };
+  setFixedSize(cfgBox_->size());
 }
 
 void TSSWindow::requestTerminate(int code) {
@@ -379,6 +350,7 @@ void TSSWindow::start() {
 
 void TSSWindow::closeBySignal() {
   closedBySignal_ = true;
+  exitBanner_.close();  // a host that stops us does not wait on the banner
   if (configuration_) {
     QCoreApplication::exit(0);  // the user did not close the panel: nothing is stored
     return;
@@ -439,6 +411,7 @@ void TSSWindow::waitForTransitionToStop() {
 
 void TSSWindow::FormClose() {
   TransAbort = true;
+  if (cfgBox_) cfgBox_->stopPreview();
   if (show_) show_->stop();
   services_.onTransitionEnd = nullptr;
   waitForTransitionToStop();
@@ -470,6 +443,9 @@ void TSSWindow::FormClose() {
       }
     }
   }
+  if (saverActive_ && !preview_ && !closedBySignal_ && !TransitionRunning()) DisplayExitBanner();
 }
+
+void TSSWindow::DisplayExitBanner() { exitBanner_.DisplayExitBanner(options_.packageFile, package_); }
 
 }  // namespace lumagrove

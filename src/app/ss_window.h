@@ -17,6 +17,7 @@
 #include "platform/cursor_display.h"
 #include "platform/qt/show_image.h"
 #include "app/show_controller.h"
+#include "exit/exit_banner.h"
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
@@ -34,8 +35,7 @@ namespace lumagrove {
 
 inline constexpr QSize kPreviewSize{152, 112};
 
-// What the configuration panel says when the settings file cannot be read.
-std::string damagedSettingsNotice(const std::string& damage);
+class CfgBox;
 
 struct StartOptions {
   std::string packageFile;  // the program's own file unless --package named another
@@ -64,8 +64,14 @@ class TSSWindow final : public QWidget {
   ItemLoader& loader() { return loader_; }
   ShowController* showController() const { return show_.get(); }
 
-  // SIGTERM, SIGINT, SIGHUP: an orderly close without the exit link and banner.
+  // SIGTERM, SIGINT, SIGHUP: an orderly close without the exit link and banner;
+  // a banner that shows already closes at once.
   void closeBySignal();
+  // Configuration mode: the panel.
+  CfgBox* cfgBox() const { return cfgBox_; }
+  // After a show: the package's exit banner, once per run.
+  void DisplayExitBanner();
+  const ExitBanner& exitBanner() const { return exitBanner_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -123,6 +129,9 @@ class TSSWindow final : public QWidget {
   bool packageRead_ = false;
   PanelModel panel_;
   std::optional<std::string> settingsDamage_;  // the settings file cannot be read: it is never written
+  QImage bannerImage_;  // the configuration panel's banner
+  CfgBox* cfgBox_ = nullptr;
+  ExitBanner exitBanner_;
   std::string title_ = "Screen Saver";
   QColor windowColor_ = Qt::black;
   QImage previewImage_;

@@ -29,6 +29,12 @@ class StartupSteps final : public ReadDataSteps {
         presentation_(presentation),
         paintBackground_(std::move(paintBackground)) {}
 
+  // Configuration mode: LoadBannerImage, when set.
+  Hook loadBanner;
+  void loadBannerImage(const Package& package) override {
+    if (loadBanner) loadBanner(package);
+  }
+
   void applySettings(Package& package) override;
   void chooseBackground(Package& package) override;
   void paintBackgroundAndLogo(const Package& package) override {

@@ -7,58 +7,67 @@
 namespace lumagrove {
 namespace {
 
+constexpr std::string_view M = kMainForm;
+constexpr std::string_view A = kAboutForm;
+constexpr std::string_view P = kPlaylistForm;
+
 constexpr auto kCaptionKeys = std::to_array<CaptionKey>({
-    {"About", "btnAbout, About window caption", "..."},  // suffix on btnAbout only
-    {"Close", "btnClose, About window btnClose, playlist editor btnClose", ""},
-    {"Website", "btnWebsite", "..."},
-    {"&Display each image for", "Label12", ""},
-    {"seconds", "Label13", ""},
-    {"&Shuffle", "rbMixed", ""},
-    {"&Random", "rbRandom", ""},
-    {"&Sequential", "rbSequential", ""},
-    {"S&tart image painting on Desktop", "cbDesktop", ""},
-    {"Image Duration", "GroupBox3", ""},
-    {"Item Order", "gbOrder", ""},
-    {"Startup", "GroupBox2", ""},
-    {"General", "tsGeneral, GroupBox10", ""},
-    {"Position", "tsPosition", ""},
-    {"Item Position", "gbPosition", ""},
-    {"&Center", "rbPosCenter", ""},
-    {"R&andom position", "rbPosRandom", ""},
-    {"Item Size", "gbSize", ""},
-    {"* Maintains aspect ratio", "Label37", ""},
-    {"&Do not change size", "rbSizeNone", ""},
-    {"&Resize to fit screen", "rbSizeResize", " *"},
-    {"Resize &only if too big to fit screen", "rbSizeResizeBig", " *"},
-    {"&Stretch to fit screen", "rbSizeStretch", ""},
-    {"Effects", "tsEffects", ""},
-    {"Selection", "GroupBox9", ""},
-    {"Select All", "btnSelectAll", ""},
-    {"Select None", "btnSelectNone", ""},
-    {"Speed", "GroupBox6", ""},
-    {"Smooth", "Label16", ""},
-    {"Fast", "Label26", ""},
-    {"Sound", "tsSound", ""},
-    {"&Mute sounds", "cbMute", ""},
-    {"Music Playlist", "gbPlaylist", ""},
-    {"Edit My Playlist...", "btnPlaylistEditor", ""},
-    {"&Repeat playlist", "cbLoop", ""},
-    {"S&elect and play just one random playlist item", "cbPlayOneRandom", ""},
-    {"&Shuffle playlist item order", "cbShuffle", ""},
-    {"&Use built-in playlist", "rbPlayBuiltIn", ""},
-    {"Us&e my own playlist", "rbPlayMyOwn", ""},
-    {"Behavior", "tsBehavior", ""},
-    {"Exit Conditions", "GroupBox12", ""},
-    {"&ESC Button", "cbExitEscape", ""},
-    {"&Keyboard Button", "cbExitKeyboard", ""},
-    {"Mouse &Button Click", "cbExitMouseButton", ""},
-    {"&Mouse Move", "cbExitMouseMove", ""},
-    {"&Disable Dual Monitor Support", "cbDisableDualMonitor", ""},
-    {"My Playlist", "playlist editor caption", ""},
-    {"Add", "playlist editor btnMelodyAdd (always replaces its design text \"Add...\")", ""},
-    {"Remove", "playlist editor btnMelodyDelete", ""},
-    {"Remove All", "playlist editor btnMelodyDelAll", ""},
-    {"Sound Preview", "playlist editor lblSoundPreview", ""},
+    {"About", M, "btnAbout", "..."},
+    {"About", A, "", ""},
+    {"Close", M, "btnClose", ""},
+    {"Close", A, "btnClose", ""},
+    {"Close", P, "btnClose", ""},
+    {"Website", M, "btnWebsite", "..."},
+    {"&Display each image for", M, "Label12", ""},
+    {"seconds", M, "Label13", ""},
+    {"&Shuffle", M, "rbMixed", ""},
+    {"&Random", M, "rbRandom", ""},
+    {"&Sequential", M, "rbSequential", ""},
+    {"S&tart image painting on Desktop", M, "cbDesktop", ""},
+    {"Image Duration", M, "GroupBox3", ""},
+    {"Item Order", M, "gbOrder", ""},
+    {"Startup", M, "GroupBox2", ""},
+    {"General", M, "tsGeneral", ""},
+    {"General", M, "GroupBox10", ""},
+    {"Position", M, "tsPosition", ""},
+    {"Item Position", M, "gbPosition", ""},
+    {"&Center", M, "rbPosCenter", ""},
+    {"R&andom position", M, "rbPosRandom", ""},
+    {"Item Size", M, "gbSize", ""},
+    {"* Maintains aspect ratio", M, "Label37", ""},
+    {"&Do not change size", M, "rbSizeNone", ""},
+    {"&Resize to fit screen", M, "rbSizeResize", " *"},
+    {"Resize &only if too big to fit screen", M, "rbSizeResizeBig", " *"},
+    {"&Stretch to fit screen", M, "rbSizeStretch", ""},
+    {"Effects", M, "tsEffects", ""},
+    {"Selection", M, "GroupBox9", ""},
+    {"Select All", M, "btnSelectAll", ""},
+    {"Select None", M, "btnSelectNone", ""},
+    {"Speed", M, "GroupBox6", ""},
+    {"Smooth", M, "Label16", ""},
+    {"Fast", M, "Label26", ""},
+    {"Sound", M, "tsSound", ""},
+    {"&Mute sounds", M, "cbMute", ""},
+    {"Music Playlist", M, "gbPlaylist", ""},
+    {"Edit My Playlist...", M, "btnPlaylistEditor", ""},
+    {"&Repeat playlist", M, "cbLoop", ""},
+    {"S&elect and play just one random playlist item", M, "cbPlayOneRandom", ""},
+    {"&Shuffle playlist item order", M, "cbShuffle", ""},
+    {"&Use built-in playlist", M, "rbPlayBuiltIn", ""},
+    {"Us&e my own playlist", M, "rbPlayMyOwn", ""},
+    {"Behavior", M, "tsBehavior", ""},
+    {"Exit Conditions", M, "GroupBox12", ""},
+    {"&ESC Button", M, "cbExitEscape", ""},
+    {"&Keyboard Button", M, "cbExitKeyboard", ""},
+    {"Mouse &Button Click", M, "cbExitMouseButton", ""},
+    {"&Mouse Move", M, "cbExitMouseMove", ""},
+    {"&Disable Dual Monitor Support", M, "cbDisableDualMonitor", ""},
+    {"My Playlist", P, "", ""},
+    // The editor's "Add..." button shows "Add" even without a translation.
+    {"Add", P, "btnMelodyAdd", ""},
+    {"Remove", P, "btnMelodyDelete", ""},
+    {"Remove All", P, "btnMelodyDelAll", ""},
+    {"Sound Preview", P, "lblSoundPreview", ""},
 });
 
 }  // namespace
@@ -67,6 +76,14 @@ std::span<const CaptionKey> captionKeys() { return kCaptionKeys; }
 
 std::string CaptionFor(std::string_view key, std::string_view suffix) {
   return Translate(key) + std::string(suffix);
+}
+
+std::vector<std::pair<std::string, std::string>> captionsOf(std::string_view form) {
+  std::vector<std::pair<std::string, std::string>> captions;
+  for (const auto& row : kCaptionKeys) {
+    if (row.form == form) captions.emplace_back(std::string(row.control), CaptionFor(row.key, row.suffix));
+  }
+  return captions;
 }
 
 }  // namespace lumagrove

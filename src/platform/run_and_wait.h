@@ -1,4 +1,4 @@
-// Starting another program and waiting for it.
+// Starting another program, and waiting for it or not.
 #pragma once
 
 #include <string>
@@ -11,5 +11,10 @@ namespace lumagrove {
 // the signal when a signal ended it, or -1 when it could not be started; then
 // the system's reason is shown under `caption`.
 int RunAndWait(const std::vector<std::string>& arguments, const std::string& caption);
+
+// Starts `arguments` the same way and returns at once; the program is waited
+// for in the background, so it never stays behind as a zombie. Returns
+// whether it was started; nothing is shown when it was not.
+bool RunDetached(const std::vector<std::string>& arguments);
 
 }  // namespace lumagrove

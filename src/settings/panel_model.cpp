@@ -48,6 +48,21 @@ void PanelModel::exitCheckBoxClick(ExitBox box) {
   if (!cbExitMouseMove && !cbExitMouseButton && !cbExitKeyboard && !cbExitEscape) clicked = true;
 }
 
+void PanelModel::applyPlaylistRules(bool allowCustomPlaylist, int melodyCount) {
+  if (!allowCustomPlaylist) {
+    playlistGroup.height = 95;
+    playlistGroup.choiceVisible = false;
+  }
+  if (melodyCount == 0) {
+    rbPlayMyOwn = true;
+    playlistGroup.rbPlayBuiltInEnabled = false;
+  }
+  if (melodyCount == 1 && !allowCustomPlaylist) {
+    playlistGroup.orderBoxesVisible = false;
+    playlistGroup.height = 111;
+  }
+}
+
 int PanelModel::stretchValue() const {
   return sizeTag == 2 || sizeTag == 4 ? sizeTag + positionTag : sizeTag;
 }

@@ -26,6 +26,15 @@ enum class Tab { General, Position, Effects, Sound, Behavior };
 enum class ExitBox { MouseMove, MouseButton, Keyboard, Escape };
 inline constexpr int kTabCount = 5;
 
+// The playlist group of the Sound tab as the package shapes it. The check
+// boxes under the radios keep their distance from the group's bottom edge.
+struct PlaylistGroup {
+  int height = 159;  // gbPlaylist, in the panel's design pixels
+  bool choiceVisible = true;         // rbPlayBuiltIn, rbPlayMyOwn, btnPlaylistEditor
+  bool rbPlayBuiltInEnabled = true;
+  bool orderBoxesVisible = true;     // cbShuffle, cbPlayOneRandom
+};
+
 struct PanelModel {
   // General
   int edSeconds = 5;  // 1..60
@@ -47,6 +56,7 @@ struct PanelModel {
   bool cbLoop = true;
   bool cbShuffle = false;
   bool cbPlayOneRandom = false;
+  PlaylistGroup playlistGroup;
   // Behavior
   bool cbExitMouseMove = true;
   bool cbExitMouseButton = true;
@@ -77,6 +87,12 @@ struct PanelModel {
   // A click on one of the four exit check boxes toggles it; when none is
   // selected afterwards, the clicked one is selected again.
   void exitCheckBoxClick(ExitBox box);
+
+  // The playlist group when the panel is set up: without custom playlists
+  // the choice goes; without melodies the user's own playlist is chosen and
+  // the built-in one cannot be; with one melody and no custom playlists only
+  // "Repeat playlist" stays.
+  void applyPlaylistRules(bool allowCustomPlaylist, int melodyCount);
 
   // The size tag, plus the position tag when the size tag is 2 or 4.
   int stretchValue() const;

@@ -10,40 +10,42 @@
 #include <QStyle>
 
 #include "package/captions.h"
-#include "package/text_table.h"
+#include "platform/qt/control_captions.h"
 
 namespace lumagrove {
 namespace {
 
-QString translated(const char* caption) { return QString::fromStdString(Translate(caption)); }
-
-QPushButton* button(QWidget* parent, const QRect& place, const QString& caption, QStyle::StandardPixmap glyph) {
-  auto* b = new QPushButton(caption, parent);
+// A button with a caption (set by RenameFormControls) or a glyph.
+QPushButton* button(QWidget* parent, const char* name, const QRect& place, QStyle::StandardPixmap glyph) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
   b->setGeometry(place);
-  if (caption.isEmpty()) b->setIcon(parent->style()->standardIcon(glyph));
+  if (glyph != QStyle::SP_CustomBase) b->setIcon(parent->style()->standardIcon(glyph));
   return b;
 }
 
 }  // namespace
 
 TPlaylistWindow::TPlaylistWindow(MediaPlayer& player, QWidget* parent) : QDialog(parent), MPlay(player) {
-  setWindowTitle(translated("My Playlist"));
   setFixedSize(486, 320);
   lbMelodies = new QListWidget(this);
   lbMelodies->setObjectName("lbMelodies");
   lbMelodies->setGeometry(16, 16, 353, 289);
   lbMelodies->setUniformItemSizes(true);
   lbMelodies->setStyleSheet("QListWidget::item { height: 16px; padding-left: 2px; }");
-  btnMelodyAdd = button(this, {384, 16, 89, 25}, translated("Add"), QStyle::SP_CustomBase);
-  btnMelodyDelete = button(this, {384, 48, 89, 25}, translated("Remove"), QStyle::SP_CustomBase);
-  btnMelodyDelAll = button(this, {384, 80, 89, 25}, translated("Remove All"), QStyle::SP_CustomBase);
-  btnMelodyUp = button(this, {384, 112, 41, 25}, {}, QStyle::SP_ArrowUp);
-  btnMelodyDown = button(this, {432, 112, 41, 25}, {}, QStyle::SP_ArrowDown);
-  lblSoundPreview = new QLabel(translated("Sound Preview"), this);
+  btnMelodyAdd = button(this, "btnMelodyAdd", {384, 16, 89, 25}, QStyle::SP_CustomBase);
+  btnMelodyDelete = button(this, "btnMelodyDelete", {384, 48, 89, 25}, QStyle::SP_CustomBase);
+  btnMelodyDelAll = button(this, "btnMelodyDelAll", {384, 80, 89, 25}, QStyle::SP_CustomBase);
+  btnMelodyUp = button(this, "btnMelodyUp", {384, 112, 41, 25}, QStyle::SP_ArrowUp);
+  btnMelodyDown = button(this, "btnMelodyDown", {432, 112, 41, 25}, QStyle::SP_ArrowDown);
+  lblSoundPreview = new QLabel(this);
+  lblSoundPreview->setObjectName("lblSoundPreview");
   lblSoundPreview->move(392, 184);
-  btnPlay = button(this, {384, 208, 41, 25}, {}, QStyle::SP_MediaPlay);
-  btnStop = button(this, {432, 208, 41, 25}, {}, QStyle::SP_MediaStop);
-  btnClose = button(this, {384, 280, 89, 25}, translated("Close"), QStyle::SP_CustomBase);
+  btnPlay = button(this, "btnPlay", {384, 208, 41, 25}, QStyle::SP_MediaPlay);
+  btnStop = button(this, "btnStop", {432, 208, 41, 25}, QStyle::SP_MediaStop);
+  btnClose = button(this, "btnClose", {384, 280, 89, 25}, QStyle::SP_CustomBase);
+  RenameFormControls();
+  lblSoundPreview->adjustSize();
   btnClose->setDefault(true);
   for (auto* b : {btnMelodyAdd, btnMelodyDelete, btnMelodyDelAll, btnMelodyUp, btnMelodyDown, btnPlay, btnStop,
                   btnClose}) {
@@ -60,6 +62,8 @@ TPlaylistWindow::TPlaylistWindow(MediaPlayer& player, QWidget* parent) : QDialog
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
   updateButtons();
 }
+
+void TPlaylistWindow::RenameFormControls() { setControlCaptions(*this, captionsOf(kPlaylistForm)); }
 
 void TPlaylistWindow::setRows(const std::vector<std::string>& rows) {
   lbMelodies->clear();

@@ -20,6 +20,9 @@ class TPlaylistWindow final : public QDialog {
   // `MPlay` plays the previews; the window does not own it.
   TPlaylistWindow(MediaPlayer& MPlay, QWidget* parent = nullptr);
 
+  // The captions from the package's text table.
+  void RenameFormControls();
+
   void setRows(const std::vector<std::string>& rows);
   std::vector<std::string> rows() const;
 

@@ -2,28 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCursor>
 #include <QLabel>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "app/ss_window.h"
+#include "config/cfg_box.h"
 #include "files.h"
+#include "png_bytes.h"
 #include "package/temp_folder.h"
 #include "settings/file_registry_store.h"
 
 namespace lumagrove {
 namespace {
 
-std::vector<uint8_t> pngBytes(QSize size, QColor color) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.begin(), bytes.end()};
-}
+using testing::pngBytes;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {
@@ -240,6 +236,87 @@ TEST_F(WindowTest, LosingTheActivationEndsTheShowWithOnlyTheButtonConditionOn) {
   QEvent deactivate(QEvent::WindowDeactivate);
   QApplication::sendEvent(&window, &deactivate);
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowTest, ThePanelFillsTheDialogAndEscStoresWhatItShows) {
+  PackagePlan plan;
+  plan.strings[kTitle] = "Window Test";
+  plan.directory.HideSoundTab = true;
+  plan.directory.DefaultMute = true;  // on the hidden tab: still stored
+  auto file = testing::writeProgramWithPackage(dir_ / "saver", plan).string();
+  TSSWindow window(configure(file), store_, cursor_);
+  ASSERT_FALSE(window.terminateRequested());
+  window.start();
+  CfgBox* panel = window.cfgBox();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(window.size(), panel->size());
+  EXPECT_EQ(window.windowTitle(), "Window Test");
+  EXPECT_EQ(panel->control<QTabWidget>("PageControl")->count(), 4);
+  EXPECT_FALSE(panel->control<QWidget>("gbDualMonitor")->isHidden());  // two screens here
+  for (const char* name : {"rbSizeNone", "rbPosRandom"}) {
+    QTest::mouseClick(panel->control<QWidget>(name), Qt::LeftButton, {}, QPoint(8, 8));
+  }
+  QTest::keyClick(panel->control<QWidget>("btnAbout"), Qt::Key_Escape);  // from any control
+  EXPECT_FALSE(window.isVisible());
+  auto key = store_.openKey("Software\\Lumagrove\\Window Test", false);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->readNumber("Stretch"), 3);
+  EXPECT_EQ(key->readNumber("Mute"), 1);
+  EXPECT_EQ(key->readNumber("UseCustomPlaylist"), 1);  // no melodies: the own playlist
+}
+
+class ExitBannerWindowTest : public WindowTest {
+ protected:
+  std::string packageWithBanner() {
+    PackagePlan plan;
+    plan.strings[kTitle] = "Window Test";
+    plan.directory.ExitBannerExt = ".png";
+    plan.exitBanner = StoredInput{pngBytes(QSize(100, 80), Qt::magenta)};
+    return testing::writeProgramWithPackage(dir_ / "saver", plan).string();
+  }
+  // Whether a banner showed while `close` ran inside the application's loop,
+  // as a close does in the program; `whileShown` runs while it shows.
+  bool bannerShows(const std::function<void()>& close, const std::function<void(TExitWindow&)>& whileShown) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, [&] {
+        auto* banner = dynamic_cast<TExitWindow*>(QApplication::activeModalWidget());
+        shown = banner != nullptr;
+        if (banner) whileShown(*banner);
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      });
+      close();
+      QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    QCoreApplication::processEvents();
+    return shown;
+  }
+};
+
+TEST_F(ExitBannerWindowTest, TheBannerFollowsTheShowOnceAndASignalClosesIt) {
+  TSSWindow window(show(packageWithBanner()), store_, cursor_);
+  window.start();
+  bool closedAtOnce = false;
+  EXPECT_TRUE(bannerShows([&] { window.close(); },
+                          [&](TExitWindow& banner) {
+                            EXPECT_TRUE(window.exitBanner().showing());
+                            EXPECT_EQ(banner.size(), QSize(100, 80));
+                            window.closeBySignal();  // the host stops us: the banner goes at once
+                            closedAtOnce = !banner.isVisible();
+                          }));
+  EXPECT_TRUE(closedAtOnce);
+  EXPECT_FALSE(window.exitBanner().showing());
+  EXPECT_FALSE(bannerShows([&] { window.DisplayExitBanner(); }, [](TExitWindow&) {}));  // once per run
+}
+
+TEST_F(ExitBannerWindowTest, NoBannerAfterASignalOrInConfigurationMode) {
+  TSSWindow signalled(show(packageWithBanner()), store_, cursor_);
+  signalled.start();
+  EXPECT_FALSE(bannerShows([&] { signalled.closeBySignal(); }, [](TExitWindow&) {}));
+  TSSWindow panel(configure(packageWithBanner()), store_, cursor_);
+  panel.start();
+  EXPECT_FALSE(bannerShows([&] { panel.close(); }, [](TExitWindow&) {}));
 }
 
 TEST_F(WindowTest, PreviewModeReadsNoSettings) {

@@ -1,5 +1,6 @@
 # Configuration mode: a dialog titled with the package's title; closing it
-# in any way writes all sixteen settings.
+# in any way (Esc, Enter, the Close button, the window frame's close box)
+# writes all sixteen settings.
 source "$(dirname "$0")/lib.sh"
 
 make_package "$WORK/End To End.scr" $'[defaults]\nseconds = 17\neffects = [3, 1]'
@@ -7,15 +8,24 @@ start_xvfb 1024x768x24
 export XDG_CONFIG_HOME="$WORK/config"
 store="$WORK/config/lumagrove/user.reg"
 
-close_with() {  # $1: key that closes; the rest: arguments
-  local key=$1
+close_with() {  # $1: Escape, Return, button or frame; the rest: arguments
+  local how=$1
   shift
   rm -f "$store"
   "$WORK/End To End.scr" "$@" &
   local pid=$!
   local window
   window=$(wait_for_window '^End To End$')
-  xdotool windowfocus --sync "$window" key "$key"
+  case $how in
+    button)  # Close: 418, 263, 83 x 25 in the design's 513 x 297 without a banner
+      sleep 0.3
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      xdotool mousemove "$(awk -v x="$X" -v w="$WIDTH" 'BEGIN { printf "%d", x + (418 + 41) * w / 513 }')" \
+        "$(awk -v y="$Y" -v h="$HEIGHT" 'BEGIN { printf "%d", y + (263 + 12) * h / 297 }')" click 1
+      ;;
+    frame) "$BUILD/tests/e2e/close_window" "$window" ;;
+    *) xdotool windowfocus --sync "$window" key "$how" ;;
+  esac
   wait_for_exit "$pid" 5
   [ "$EXIT_STATUS" = 0 ] || fail "configuration ended with status $EXIT_STATUS"
   [ -f "$store" ] || fail "no settings were written"
@@ -31,4 +41,6 @@ close_with() {  # $1: key that closes; the rest: arguments
 close_with Escape /c
 close_with Return -c:1234
 close_with Escape      # no switch at all
+close_with button /c
+close_with frame /c
 echo "PASS"

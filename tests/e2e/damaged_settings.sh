@@ -23,13 +23,20 @@ xdotool key x
 wait_for_exit "$pid" 5
 [ "$EXIT_STATUS" = 0 ] || fail "the show ended with status $EXIT_STATUS"
 
-./damaged.scr /c 2>/dev/null &
-pid=$!
-window=$(wait_for_window '^Damaged$')
-xdotool windowfocus --sync "$window" key Return
-wait_for_exit "$pid" 5
-[ "$EXIT_STATUS" = 0 ] || fail "the panel ended with status $EXIT_STATUS"
-cmp -s "$store" store.before || fail "the damaged settings file was written: $(cat "$store")"
+# Closed by Enter or by the window frame's close box: nothing is written.
+for how in Return frame; do
+  ./damaged.scr /c 2>/dev/null &
+  pid=$!
+  window=$(wait_for_window '^Damaged$')
+  if [ "$how" = frame ]; then
+    "$BUILD/tests/e2e/close_window" "$window"
+  else
+    xdotool windowfocus --sync "$window" key "$how"
+  fi
+  wait_for_exit "$pid" 5
+  [ "$EXIT_STATUS" = 0 ] || fail "the panel closed by $how ended with status $EXIT_STATUS"
+  cmp -s "$store" store.before || fail "closed by $how, the damaged settings file was written: $(cat "$store")"
+done
 
 # No temporary folder can be made: closing the panel still stores the settings.
 rm "$store"

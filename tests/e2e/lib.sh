@@ -68,10 +68,11 @@ TOML
   "$BUILD/lumapack" build "$WORK/saver.toml" -o "$out" >/dev/null
 }
 
-# A private X server of 640 x 480, the settings and temporary files kept in
-# the test's folder, and three one-colour pictures (red, lime, blue) there.
+# A private X server of 640 x 480 (or the size given), the settings and
+# temporary files kept in the test's folder, and three one-colour pictures
+# (red, lime, blue) there.
 setup_show() {
-  start_xvfb 640x480x24
+  start_xvfb "${1:-640x480x24}"
   export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"
   mkdir -p "$TMPDIR"
   cd "$WORK"

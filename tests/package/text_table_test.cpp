@@ -85,21 +85,35 @@ TEST_F(TextTableTest, SuffixesFollowTheTranslationOrTheKey) {
   EXPECT_EQ(CaptionFor("Add"), "Add");
 }
 
-TEST(CaptionKeysTest, EveryKeyIsListedOnceWithItsSuffix) {
-  std::set<std::string_view> keys;
-  for (const auto& key : captionKeys()) {
-    EXPECT_TRUE(keys.insert(key.key).second) << key.key;
-    EXPECT_FALSE(key.controls.empty()) << key.key;
+TEST(CaptionKeysTest, EveryControlIsListedOnceWithItsSuffix) {
+  std::set<std::pair<std::string_view, std::string_view>> controls;
+  for (const auto& row : captionKeys()) {
+    EXPECT_TRUE(controls.insert({row.form, row.control}).second) << row.form << " " << row.control;
+    EXPECT_TRUE(row.form == kMainForm || row.form == kAboutForm || row.form == kPlaylistForm) << row.form;
   }
-  auto suffixOf = [](std::string_view key) {
-    for (const auto& k : captionKeys()) {
-      if (k.key == key) return k.suffix;
+  EXPECT_EQ(controls.size(), 55u);  // the key table's 51 keys, four of them shown by two or three controls
+}
+
+TEST(CaptionKeysTest, AFormsCaptionsAreItsTranslationsWithTheControlsSuffix) {
+  ParseTextTable("Screen Saver\r\nAbout=Info\r\nGeneral=Allgemein\r\nClose=Fermer", "Screen Saver");
+  auto captionOf = [](std::string_view form, std::string_view control) {
+    for (const auto& [name, text] : captionsOf(form)) {
+      if (name == control) return text;
     }
-    return std::string_view("(missing)");
+    return std::string("(missing)");
   };
-  EXPECT_EQ(suffixOf("Website"), "...");
-  EXPECT_EQ(suffixOf("Resize &only if too big to fit screen"), " *");
-  EXPECT_EQ(suffixOf("Sound Preview"), "");
+  // "About" is the main window's button with its dots, the About window's
+  // own caption without them.
+  EXPECT_EQ(captionOf(kMainForm, "btnAbout"), "Info...");
+  EXPECT_EQ(captionOf(kAboutForm, ""), "Info");
+  EXPECT_EQ(captionOf(kMainForm, "tsGeneral"), "Allgemein");
+  EXPECT_EQ(captionOf(kMainForm, "GroupBox10"), "Allgemein");
+  EXPECT_EQ(captionOf(kPlaylistForm, "btnClose"), "Fermer");
+  EXPECT_EQ(captionOf(kMainForm, "rbSizeResizeBig"), "Resize &only if too big to fit screen *");
+  EXPECT_EQ(captionOf(kMainForm, "btnWebsite"), "Website...");
+  EXPECT_EQ(captionOf(kPlaylistForm, "lblSoundPreview"), "Sound Preview");
+  EXPECT_EQ(captionOf(kMainForm, "gbDualMonitor"), "(missing)");  // never translated
+  ClearTextTable();
 }
 
 TEST(ReplaceAllTest, ReplacesLeftToRightMatchingCase) {

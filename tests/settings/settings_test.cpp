@@ -231,6 +231,36 @@ TEST(PanelModelTest, AtLeastOneExitConditionStaysSelected) {
   EXPECT_TRUE(panel.cbExitEscape);
 }
 
+TEST(PanelModelTest, ThePackageShapesThePlaylistGroup) {
+  struct Case {
+    bool allowCustom;
+    int melodies;
+    bool storedOwn;  // "UseCustomPlaylist" as read
+    int height;
+    bool choice, builtInEnabled, orderBoxes, own;
+  };
+  const Case cases[] = {
+      {true, 3, false, 159, true, true, true, false},
+      {true, 3, true, 159, true, true, true, true},
+      {false, 3, false, 95, false, true, true, false},
+      {true, 0, false, 159, true, false, true, true},   // no melodies: the own playlist is forced
+      {false, 0, false, 95, false, false, true, true},
+      {false, 1, false, 111, false, true, false, false},  // only "Repeat playlist" stays
+      {true, 1, false, 159, true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    PanelModel panel;
+    panel.rbPlayMyOwn = c.storedOwn;
+    panel.applyPlaylistRules(c.allowCustom, c.melodies);
+    SCOPED_TRACE(::testing::Message() << "allow " << c.allowCustom << ", melodies " << c.melodies);
+    EXPECT_EQ(panel.playlistGroup.height, c.height);
+    EXPECT_EQ(panel.playlistGroup.choiceVisible, c.choice);
+    EXPECT_EQ(panel.playlistGroup.rbPlayBuiltInEnabled, c.builtInEnabled);
+    EXPECT_EQ(panel.playlistGroup.orderBoxesVisible, c.orderBoxes);
+    EXPECT_EQ(panel.rbPlayMyOwn, c.own);
+  }
+}
+
 TEST(PanelModelTest, EffectRowsAndTheSelectionString) {
   PanelModel panel;
   panel.checkEffects(std::string("\x78\x01\x00\x79\xFF\x01", 6));  // codes outside 1..120 name no row

@@ -5,29 +5,53 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/messages.h"
 
 extern char** environ;
 
 namespace lumagrove {
+namespace {
 
-int RunAndWait(const std::vector<std::string>& arguments, const std::string& caption) {
-  if (arguments.empty()) return -1;
+// Starts the program found on PATH, without a shell; 0 or the reason it
+// could not be started.
+int spawn(const std::vector<std::string>& arguments, pid_t& pid) {
+  if (arguments.empty()) return ENOENT;
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (error != 0) {
-    showMessage(caption, std::strerror(error), MessageIcon::None);
-    return -1;
-  }
+  return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+}
+
+int waitFor(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+int RunAndWait(const std::vector<std::string>& arguments, const std::string& caption) {
+  pid_t pid = -1;
+  if (int error = spawn(arguments, pid); error != 0) {
+    if (!arguments.empty()) showMessage(caption, std::strerror(error), MessageIcon::None);
+    return -1;
+  }
+  return waitFor(pid);
+}
+
+bool RunDetached(const std::vector<std::string>& arguments) {
+  pid_t pid = -1;
+  if (spawn(arguments, pid) != 0) return false;
+  try {
+    std::thread([pid] { waitFor(pid); }).detach();
+  } catch (const std::system_error&) {
+    // No thread for the wait: the finished program stays a zombie until we end.
+  }
+  return true;
 }
 
 }  // namespace lumagrove

@@ -1,0 +1,10 @@
+// The program's own icon: the windows show it, and the About window.
+#pragma once
+
+#include <QIcon>
+
+namespace lumagrove {
+
+QIcon ProgramIcon();
+
+}  // namespace lumagrove
