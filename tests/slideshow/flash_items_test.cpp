@@ -8,6 +8,7 @@
 
 #include "fake_flash.h"
 #include "fake_video.h"
+#include "fake_timer.h"
 
 namespace lumagrove {
 namespace {
@@ -15,16 +16,7 @@ namespace {
 using testing::FakeFlashPlayer;
 using testing::FakePanel;
 
-class FakeTimer : public SlideTimer {
- public:
-  void start() override { on = true; }
-  void stop() override { on = false; }
-  bool active() const override { return on; }
-  void setInterval(int milliseconds) override { ms = milliseconds; }
-  int interval() const override { return ms; }
-  bool on = false;
-  int ms = 0;
-};
+using testing::FakeTimer;
 
 class FlashItemsTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "pictures.h"
 #include "slideshow/drawing.h"
+#include "fake_timer.h"
 
 namespace lumagrove {
 namespace {
@@ -67,16 +68,7 @@ TEST(GifFramesTest, DelaysLoopsAndTheCanvasOfTheFramesAlone) {
   EXPECT_EQ(GifFrames((dir / "b.gif").string()).loopCount(), -1);
 }
 
-class FakeTimer : public SlideTimer {
- public:
-  void start() override { on = true; }
-  void stop() override { on = false; }
-  bool active() const override { return on; }
-  void setInterval(int milliseconds) override { ms = milliseconds; }
-  int interval() const override { return ms; }
-  bool on = false;
-  int ms = 0;
-};
+using testing::FakeTimer;
 
 // Remembers every frame the animation puts on the screen.
 class RecordingSurface : public ShowSurface {

@@ -13,6 +13,7 @@
 #include "fake_video.h"
 #include "flash/swf_writer.h"
 #include "pictures.h"
+#include "fake_timer.h"
 
 namespace lumagrove {
 namespace {
@@ -44,15 +45,7 @@ class FakeSurface : public ShowSurface {
   QImage bitmap_;
 };
 
-class FakeTimer : public SlideTimer {
- public:
-  void start() override { on = true; }
-  void stop() override { on = false; }
-  bool active() const override { return on; }
-  void setInterval(int) override {}
-  int interval() const override { return 0; }
-  bool on = false;
-};
+using testing::FakeTimer;
 
 class RecordingServices : public ShowServices {
  public:
