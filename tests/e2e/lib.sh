@@ -111,11 +111,16 @@ watch_pixels() {
 watch_time() { echo $(($(date +%s%3N) - WATCH_START)); }
 
 # Waits for a visible window whose name matches $1; prints its id.
+# Each search is tried again until the time is up: one search can fail when a
+# window it looks at goes away meanwhile (the previous show's, a helper's).
 wait_for_window() {
-  local id
-  id=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) \
-    || fail "no window named '$1' appeared"
-  echo "$id"
+  local id= end=$((SECONDS + ${2:-10}))
+  while ((SECONDS <= end)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window named '$1' appeared"
 }
 
 # The colour at x, y of a picture file as "R,G,B".
