@@ -12,6 +12,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (argument == kOption) {
       if (i + 1 == arguments.size()) throw CommandLineError("--package needs a file name");
       line.packageFile = arguments[++i];
+    } else if (argument == "--presentation") {
+      line.presentation = true;
     } else if (argument.starts_with("--package=")) {
       line.packageFile = argument.substr(kOption.size() + 1);
     } else {

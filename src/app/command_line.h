@@ -1,4 +1,5 @@
-// The engine's command line: the host's switches plus our --package FILE.
+// The engine's command line: the host's switches plus our --package FILE and
+// --presentation.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,8 @@ namespace lumagrove {
 struct CommandLine {
   // The file whose appended package is read; the program's own file by default.
   std::string packageFile = "/proc/self/exe";
+  // Run as a stand-alone presentation, as a program file named *.exe does.
+  bool presentation = false;
   // Everything else, in order, for the host-mode switches.
   std::vector<std::string> hostArguments;
 };
@@ -20,7 +23,8 @@ class CommandLineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Accepts "--package FILE" and "--package=FILE" anywhere. Throws CommandLineError.
+// Accepts "--package FILE", "--package=FILE" and "--presentation" anywhere.
+// Throws CommandLineError.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace lumagrove

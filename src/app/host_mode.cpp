@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 namespace lumagrove {
 namespace {
@@ -36,6 +37,31 @@ HostRequest parseHostSwitch(const std::vector<std::string>& arguments) {
     default: break;
   }
   return request;
+}
+
+HostRequest parseHostRequest(const std::vector<std::string>& arguments, const char* environmentWindow) {
+  HostRequest hack;
+  hack.mode = HostMode::Hack;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "-root" || argument == "--root") {
+      // As XScreenSaver's virtual root: its window when it names one.
+      hack.hostWindow = environmentWindow && *environmentWindow ? windowId(environmentWindow) : std::nullopt;
+      hack.rootWindow = !hack.hostWindow;
+      return hack;
+    }
+    if (argument == "-window-id" || argument == "--window-id") {
+      hack.hostWindow = i + 1 < arguments.size() ? windowId(arguments[i + 1]) : std::nullopt;
+      if (!hack.hostWindow) throw std::invalid_argument(argument + " needs a window id");
+      return hack;
+    }
+  }
+  if (environmentWindow && *environmentWindow && arguments.empty()) {
+    hack.hostWindow = windowId(environmentWindow);
+    if (!hack.hostWindow) throw std::invalid_argument("XSCREENSAVER_WINDOW is not a window id");
+    return hack;
+  }
+  return parseHostSwitch(arguments);
 }
 
 bool isPresentationProgram(const std::string& programPath) {

@@ -1,6 +1,7 @@
 // lumasaver: the engine of a packaged screen saver.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -28,7 +29,7 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
     return 0;
   }
   bool needsPackage = options.presentation || options.request.mode == HostMode::Show ||
-                      options.request.mode == HostMode::Configuration;
+                      options.request.mode == HostMode::Hack || options.request.mode == HostMode::Configuration;
   if (needsPackage) {
     ReadDataSteps noSteps;
     Package package;
@@ -44,14 +45,21 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
 int main(int argc, char** argv) {
   keepLargeBlocksInProcess();
   CommandLine line;
+  StartOptions options;
   try {
     line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const CommandLineError& error) {
-    std::fprintf(stderr, "lumasaver: %s\nusage: lumasaver [--package FILE] [/s | /c | /p ID | /a]\n", error.what());
+    options.packageFile = line.packageFile;
+    options.request = parseHostRequest(line.hostArguments, std::getenv("XSCREENSAVER_WINDOW"));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr,
+                 "lumasaver: %s\nusage: lumasaver [--package FILE] [--presentation] "
+                 "[/s | /c | /p ID | /a | -window-id ID | -root]\n",
+                 error.what());
     return 2;
   }
-  StartOptions options{line.packageFile, parseHostSwitch(line.hostArguments),
-                       isPresentationProgram(programFilePath())};
+  // Under XScreenSaver the show is a display mode of its, never a presentation.
+  options.presentation = options.request.mode != HostMode::Hack &&
+                         (line.presentation || isPresentationProgram(programFilePath()));
   try {
     if (!qtPlatformAvailable()) return runWithoutDisplay(line, options);
     // Before the temporary folder exists: its own clean-up on these signals

@@ -8,27 +8,32 @@
 
 namespace lumagrove {
 
+void ReadPackageData(const ByteSource& file, bool configurationMode, ReadDataSteps& steps, Package& package,
+                     std::string& title) {
+  PackageReader reader(file, package);
+  reader.readTrailer();
+  if (configurationMode) steps.loadBannerImage(package);
+  reader.readStrings();
+  ParseTextTable(windows1252ToUtf8(package.string(kTextTable)), kTextTableHeading);
+  steps.renameFormControls();
+  steps.applySettings(package);
+  // The title becomes the caption only once the settings were read: a
+  // failure there is still reported under the program's own name.
+  title = windows1252ToUtf8(package.string(kTitle));
+  if (!configurationMode) {
+    steps.chooseBackground(package);
+    reader.readItemMaskAndSoundRecords();
+    steps.paintBackgroundAndLogo(package);
+    reader.readMelodyRecords();
+    steps.preparePlaylist(package);
+  }
+}
+
 bool ReadData(const std::string& programFile, bool configurationMode, ReadDataSteps& steps, Package& package) {
   FileSource file(programFile);
-  PackageReader reader(file, package);
   std::string title = kDefaultApplicationTitle;
   try {
-    reader.readTrailer();
-    if (configurationMode) steps.loadBannerImage(package);
-    reader.readStrings();
-    ParseTextTable(windows1252ToUtf8(package.string(kTextTable)), kTextTableHeading);
-    steps.renameFormControls();
-    steps.applySettings(package);
-    // The title becomes the caption only once the settings were read: a
-    // failure there is still reported under the program's own name.
-    title = windows1252ToUtf8(package.string(kTitle));
-    if (!configurationMode) {
-      steps.chooseBackground(package);
-      reader.readItemMaskAndSoundRecords();
-      steps.paintBackgroundAndLogo(package);
-      reader.readMelodyRecords();
-      steps.preparePlaylist(package);
-    }
+    ReadPackageData(file, configurationMode, steps, package, title);
     steps.applyPresentationExitRules(package);
     return true;
   } catch (const std::exception&) {

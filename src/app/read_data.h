@@ -41,6 +41,14 @@ class ReadDataSteps {
   virtual void showCursor() {}
 };
 
+class ByteSource;
+
+// Reads the package in `file` into `package`, the steps in their places;
+// throws on any failure. `title` becomes the package's title once the
+// settings were read (the caption of a failure's message).
+void ReadPackageData(const ByteSource& file, bool configurationMode, ReadDataSteps& steps, Package& package,
+                     std::string& title);
+
 // Reads the package of `programFile` into `package`. On failure it shows the
 // corrupt-package message (caption: the application title) and returns
 // false; the caller ends the program. A file that cannot be opened at all is

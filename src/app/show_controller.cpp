@@ -16,21 +16,6 @@ namespace {
 constexpr int kPanelHideMs = 5000;
 constexpr int kPanelBottomMargin = 20;
 
-ScheduleSettings scheduleOf(const Package& package, bool presentation) {
-  const auto& d = package.directory;
-  ScheduleSettings settings;
-  settings.itemCount = static_cast<int>(package.items.size());
-  settings.displayOrder = d.DefaultDisplayOrder;
-  settings.introItem = d.IntroItem;
-  settings.seconds = d.DefaultSeconds;
-  settings.presentation = presentation;
-  for (const auto& item : package.items) {
-    settings.itemSeconds.push_back(item.ItemSeconds);
-    settings.itemIsFlash.push_back(itemKindOf(item.Extension) == ItemKind::Flash);
-  }
-  return settings;
-}
-
 ExitSettings exitSettingsOf(const PackageDirectory& d) {
   return {d.DefaultExitMouseMove, d.DefaultExitMouseButton, d.DefaultExitKeyboard, d.DefaultExitESC};
 }
@@ -66,7 +51,7 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
       presentation_(presentation),
       closeWindow_(std::move(closeWindow)),
       links_{package.string(kExitLink), package.string(kF1Link)},
-      scheduler_(scheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects]),
+      scheduler_(ScheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects]),
       exitTest_(exitSettingsOf(package.directory), presentation) {
   connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
   loader_.onItemSeconds = [this](int item, int seconds) { scheduler_.setItemSeconds(item, seconds); };
@@ -100,6 +85,7 @@ void ShowController::start() {
   bool desktopStart = package_.directory.DefaultDesktopStart;
   scheduler_.startShow(desktopStart, loader_.ShowNextAtOnce);
   package_.directory.DefaultDesktopStart = desktopStart;
+  if (!exitTestOn_) return;
   qApp->installEventFilter(this);
   filtering_ = true;
 }
@@ -157,9 +143,12 @@ void ShowController::PresPanelHideTimerTimer() {
 
 void ShowController::FinishScreenSaver(bool verify) {
   if (verify && !TransitionRunning()) {
-    scheduler_.Suspend();
-    verify = true;  // a Linux screen saver has no password of its own: the host always lets it end
+    scheduler_.Suspend();  // the exit test ignores all input meanwhile, the dialog's own included
+    verify = !verifyPassword || verifyPassword();
     scheduler_.Resume();
+    // Refused: only movement from where the pointer is now asks again, not
+    // the events the dialog's closing brings.
+    if (!verify) exitTest_.recordPointer(QCursor::pos());
   }
   if (!verify) return;
   try {

@@ -40,6 +40,8 @@ class ShowController final : public QObject, public ShowHost {
 
   // The show start: the first item, the timer, the exit test from now on.
   void start();
+  // The host ends the show (XScreenSaver): no input of ours ends it.
+  void leaveEndToHost() { exitTestOn_ = false; }
   // Everything stops; the exit test is removed (FormHide).
   void stop();
   // The window is on the screen: the pointer's place there is the one the
@@ -49,6 +51,9 @@ class ShowController final : public QObject, public ShowHost {
   void transitionEnded();
 
   const std::string& exitLink() const { return links_.exit; }
+  // Asks for the user's password before the show ends; true: it may end.
+  // Unset: it always may.
+  std::function<bool()> verifyPassword;
   // Stops the video, the music and the entry sound when the show ends.
   std::function<void()> stopMedia;
   const ExitTest& exitTest() const { return exitTest_; }
@@ -93,6 +98,7 @@ class ShowController final : public QObject, public ShowHost {
   PresPanel* presPanel_ = nullptr;
   QTimer presPanelHideTimer_;
   bool filtering_ = false;
+  bool exitTestOn_ = true;
   bool stopped_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/password_dialog.h"
 #include "app/preview_image.h"
 #include "app/startup_steps.h"
 #include "config/banner_image.h"
@@ -23,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
+#include "settings/desktop_settings.h"
 #include "settings/settings.h"
 #include "transitions/catalogue.h"
 #include "transitions/trans.h"
@@ -31,20 +33,13 @@ namespace lumagrove {
 namespace {
 
 constexpr int kHostWatchMs = 500;
+// A window of XScreenSaver smaller than this is its settings' preview.
+constexpr QSize kSmallestSoundWindow{640, 480};
 // How long the close waits for a running transition to stop.
 constexpr int kTransitionStopMs = 2000;
 int monitorCount() { return static_cast<int>(QGuiApplication::screens().size()); }
 
 }  // namespace
-
-int EngineServices::RandomEffect(const std::string& selection) { return lumagrove::RandomEffect(selection); }
-
-int EngineServices::stepCount(int width, int speed) { return StepCount(width, speed); }
-
-bool EngineServices::DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime,
-                                  int steps) {
-  return lumagrove::DoTransition(target, composition, effect, frameTime, steps, false, onTransitionEnd);
-}
 
 TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
     : options_(std::move(options)),
@@ -87,6 +82,7 @@ void TSSWindow::FormCreate() {
 void TSSWindow::activateFromCommandLine() {
   switch (options_.request.mode) {
     case HostMode::Preview: previewActivation(); break;
+    case HostMode::Hack: hackActivation(); break;
     case HostMode::Show: showActivation(); break;
     case HostMode::Password: passwordSetting(); break;
     case HostMode::Configuration: configActivation(); break;
@@ -105,23 +101,51 @@ void TSSWindow::showActivation() {
   ScreenSaverMainSaverActive();
 }
 
-void TSSWindow::previewActivation() {
+void TSSWindow::embedIn(uint32_t host) {
   setAttribute(Qt::WA_NativeWindow);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  winId();  // makes the native window
+  windowHandle()->setParent(QWindow::fromWinId(host));
+  // exit() rather than quit(), which would first ask the gone host window to close.
+  connect(&hostWatch_, &QTimer::timeout, this, [host] {
+    if (!x11WindowExists(host)) QCoreApplication::exit(0);
+  });
+  hostWatch_.start(kHostWatchMs);
+}
+
+void TSSWindow::previewActivation() {
   if (options_.request.hostWindow) {
-    winId();  // makes the native window
-    uint32_t host = *options_.request.hostWindow;
-    windowHandle()->setParent(QWindow::fromWinId(host));
-    // The preview lives as long as the host's window. exit() rather than
-    // quit(), which would first ask the gone host window to close.
-    connect(&hostWatch_, &QTimer::timeout, this, [this, host] {
-      if (!x11WindowExists(host)) QCoreApplication::exit(0);
-    });
-    hostWatch_.start(kHostWatchMs);
+    embedIn(*options_.request.hostWindow);
+  } else {
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
   }
   setGeometry(QRect(QPoint(0, 0), kPreviewSize));
   ScreenSaverPreviewActive();
+}
+
+void TSSWindow::hackActivation() {
+  const uint32_t host = options_.request.rootWindow ? x11RootWindow() : options_.request.hostWindow.value_or(0);
+  const X11Area area = x11WindowArea(host);
+  if (area.width <= 0 || area.height <= 0) {
+    std::fprintf(stderr, "lumasaver: no window 0x%x to run in\n", host);
+    requestTerminate(1);
+    return;
+  }
+  embedIn(host);
+  hack_ = true;
+  // XScreenSaver runs one of us per monitor, and a small one in its
+  // settings: only the large window on the primary monitor plays sound.
+  const QRect primary = QGuiApplication::primaryScreen()->geometry();
+  const QRect window(area.x, area.y, area.width, area.height);
+  hackSound_ = window.contains(primary.center()) && area.width >= kSmallestSoundWindow.width() &&
+               area.height >= kSmallestSoundWindow.height();
+  setGeometry(QRect(QPoint(0, 0), window.size()));
+  image32_->setGeometry(rect());
+  image32_->show();
+  ScreenSaverMainSaverActive();
 }
 
 void TSSWindow::configActivation() {
@@ -151,7 +175,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 
 bool TSSWindow::readPackage(bool configurationMode) {
   StartupSteps steps(store_, panel_, cursor_, monitorCount(), presentation_ || options_.presentation,
-                     [this](const Package&) { loader_.assembleBackground(image32_->size()); });
+                     [this](const Package&) { loader_.assembleBackground(image32_->surfaceSize()); });
   steps.loadBanner = [this](const Package& package) { bannerImage_ = LoadBannerImage(options_.packageFile, package); };
   packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
   if (!packageRead_) {
@@ -174,8 +198,9 @@ void TSSWindow::prepareShow() {
     requestTerminate(0);  // the package forbids it: end without a message
     return;
   }
-  openSecondMonitor();
-  prepareSound();
+  if (!hack_) openSecondMonitor();  // XScreenSaver runs another of us there
+  if (!hack_ || hackSound_) prepareSound();
+  if (hack_ && !hackSound_) package_.directory.MuteVideo = true;
   prepareVideo();
   prepareFlash();
   startShow();
@@ -219,6 +244,28 @@ void TSSWindow::prepareFlash() {
   loader_.setFlashItems(flashItems_.get());
 }
 
+// The password is asked only of a show the host started with /s, and only
+// when the user's desktop settings ask for it.
+void TSSWindow::preparePasswordCheck() {
+  if (options_.request.mode != HostMode::Show || presentation_ || !ScreenSaveUsePassword(store_)) return;
+  passwordCheck_ = makePamPasswordCheck();
+  show_->verifyPassword = [this] { return verifyPassword(); };
+}
+
+bool TSSWindow::verifyPassword() {
+  cursor_.SetCursorVisible(true);
+  releaseKeyboard();
+  releaseMouse();
+  const bool passed = AskPassword(this, QString::fromStdString(title_), *passwordCheck_);
+  if (!passed) {
+    cursor_.SetCursorVisible(false);
+    activateWindow();
+    grabKeyboard();
+    grabMouse();
+  }
+  return passed;
+}
+
 void TSSWindow::prepareSound() {
   try {
     SndPlay = makeMediaPlayer("music");
@@ -244,6 +291,8 @@ void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
+  preparePasswordCheck();
+  if (hack_) show_->leaveEndToHost();
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -287,7 +336,7 @@ void TSSWindow::start() {
     move(screen()->availableGeometry().center() - rect().center());
     return;
   }
-  if (preview_) {
+  if (preview_ || hack_) {
     show();
     return;
   }
@@ -370,21 +419,23 @@ void TSSWindow::FormClose() {
   waitForTransitionToStop();
   hide();
   if (secondWindow_) secondWindow_->close();
-  if (saverActive_ && !preview_) cursor_.SetCursorVisible(true);
+  if (saverActive_ && !preview_ && !hack_) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
   if (music_ && !preview_) music_->deleteCurrentMelodyFile();
   if (videoItems_) videoItems_->stop();
   if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();
-  if (saverActive_ && !preview_ && !hostFreed_) {
+  if (saverActive_ && !preview_ && !hack_ && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();
     releaseMouse();
     cursorDisplay_.showRequest();
   }
   if (!preview_) {
-    if (saverActive_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) OpenLink(show_->exitLink());
+    if (saverActive_ && !hack_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) {
+      OpenLink(show_->exitLink());
+    }
     // A settings file that could not be read is never written over.
     if (configuration_ && packageRead_ && !settingsDamage_) {
       try {
@@ -394,7 +445,8 @@ void TSSWindow::FormClose() {
       }
     }
   }
-  if (saverActive_ && !preview_ && !closedBySignal_ && !TransitionRunning()) DisplayExitBanner();
+  // Inside XScreenSaver's window it decides what follows the show: no banner.
+  if (saverActive_ && !preview_ && !hack_ && !closedBySignal_ && !TransitionRunning()) DisplayExitBanner();
 }
 
 void TSSWindow::DisplayExitBanner() { exitBanner_.DisplayExitBanner(options_.packageFile, package_); }

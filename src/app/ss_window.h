@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/cursor_switch.h"
+#include "app/engine_services.h"
 #include "app/host_mode.h"
 #include "package/package.h"
 #include "platform/cursor_display.h"
@@ -22,6 +23,7 @@
 #include "settings/registry_store.h"
 #include "slideshow/gif_animation.h"
 #include "slideshow/item_loader.h"
+#include "platform/password_check.h"
 #include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
 #include "sound/entry_sounds.h"
@@ -34,38 +36,6 @@ namespace lumagrove {
 inline constexpr QSize kPreviewSize{152, 112};
 
 class CfgBox;
-
-// The show's services backed by the transition engine.
-class EngineServices final : public ShowServices {
- public:
-  // Runs on the main thread when a transition's worker has ended.
-  std::function<void()> onTransitionEnd;
-  // Plays an item's entry sound.
-  std::function<void(int)> onEntrySound;
-
-  void LoadEnterSound(int entrySoundIndex) override {
-    if (onEntrySound) onEntrySound(entrySoundIndex);
-  }
-
-  // The animation of GIF items.
-  GifAnimation* gif = nullptr;
-  void StopGif() override {
-    if (gif) gif->StopGif();
-  }
-  void LoadGif(const std::string& path) override {
-    if (gif) gif->LoadGif(path);
-  }
-  void setGifStage(ShowSurface& display, const QImage& backdrop, const Rect& gifRect, int pictureFlags) override {
-    if (gif) gif->setStage(display, backdrop, gifRect, pictureFlags);
-  }
-  void AnimateGif() override {
-    if (gif) gif->AnimateGif();
-  }
-
-  int RandomEffect(const std::string& selection) override;
-  int stepCount(int width, int speed) override;
-  bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override;
-};
 
 struct StartOptions {
   std::string packageFile;  // the program's own file unless --package named another
@@ -116,6 +86,9 @@ class TSSWindow final : public QWidget {
   void activateFromCommandLine();
   void showActivation();
   void previewActivation();
+  void hackActivation();
+  // Lives inside the X window `host` as long as it exists.
+  void embedIn(uint32_t host);
   void configActivation();
   void passwordSetting();
   void ScreenSaverMainSaverActive();
@@ -126,6 +99,8 @@ class TSSWindow final : public QWidget {
   void prepareSound();
   void prepareVideo();
   void prepareFlash();
+  void preparePasswordCheck();
+  bool verifyPassword();
   MediaPanel& mediaPanel();
   void stopMedia();
   void openSecondMonitor();
@@ -141,6 +116,8 @@ class TSSWindow final : public QWidget {
   CursorSwitch cursor_;
   bool saverActive_ = false;
   bool preview_ = false;
+  bool hack_ = false;           // inside XScreenSaver's window: it decides when the show ends
+  bool hackSound_ = false;      // that window is the large one on the primary monitor
   bool presentation_ = false;
   bool configuration_ = false;
   bool terminate_ = false;
@@ -179,6 +156,7 @@ class TSSWindow final : public QWidget {
   std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
   QtSlideTimer flashTimer_;                   // FlashTimer
   std::unique_ptr<FlashItems> flashItems_;
+  std::unique_ptr<PasswordCheck> passwordCheck_;  // only when the user asked for one
 };
 
 }  // namespace lumagrove

@@ -25,13 +25,8 @@ void StartupSteps::applySettings(Package& package) {
 
 void StartupSteps::chooseBackground(Package& package) {
   auto& d = package.directory;
+  ChooseBackgroundColors(d);
   windowColor_ = ColorFromColorRef(d.BackgroundColor);
-  if (d.RandomColors) {
-    d.BackgroundColor = RandomColorRef();
-    windowColor_ = ColorFromColorRef(d.BackgroundColor);
-    d.BackgroundColor2 = RandomColorRef();
-  }
-  if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
 }
 
 void StartupSteps::preparePlaylist(Package& package) {

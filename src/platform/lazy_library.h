@@ -3,9 +3,10 @@
 // FFmpeg) and the two hundred libraries they bring cost a start some 130 ms,
 // which the configuration panel and the preview never use.
 //
-// The program is linked against none of them: for each function the
-// backends call, a definition of the same name opens the library by its
-// SONAME, finds the function and calls it (LUMAGROVE_FORWARD).
+// lumasaver is linked against none of them (see src/platform/CMakeLists.txt):
+// for each function it calls, a definition of the same name opens the
+// library by its SONAME, finds the function and calls it (LUMAGROVE_FORWARD).
+// Other programs link the libraries as usual.
 #pragma once
 
 #include <string>
@@ -35,10 +36,10 @@ LazyLibrary& fluidsynthLibrary();
 LazyLibrary& avformatLibrary();
 LazyLibrary& avutilLibrary();
 
-// Opens them all now. A show does so at its start, before its own threads
-// run, so that their set-up runs much as at a program's start and the first
-// melody or clip does not wait for it; the configuration panel and the
-// preview never do.
+// Opens them all now (in a program linked against them: nothing). A show does
+// so at its start, before its own threads run, so that their set-up runs much
+// as at a program's start and the first melody or clip does not wait for it;
+// the configuration panel and the preview never do.
 void openMediaLibraries();
 
 }  // namespace lumagrove

@@ -11,12 +11,6 @@
 namespace lumagrove {
 namespace {
 
-bool isMidi(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".mid" || extension == ".midi" || extension == ".rmi" || extension == ".kar";
-}
-
 // Hands each file to the backend that plays its kind; the other is made only
 // when a file of its kind comes.
 class SwitchingPlayer final : public MediaPlayer {
@@ -43,9 +37,9 @@ class SwitchingPlayer final : public MediaPlayer {
 
  private:
   MediaPlayer& backendFor(const std::string& path) {
-    auto& backend = isMidi(path) ? midi_ : other_;
+    auto& backend = isMidiFile(path) ? midi_ : other_;
     if (!backend) {
-      if (isMidi(path)) {
+      if (isMidiFile(path)) {
         backend = std::make_unique<MidiPlayer>(name_, output_);
       } else {
         backend = std::make_unique<MpvPlayer>(name_, output_);
@@ -64,6 +58,12 @@ class SwitchingPlayer final : public MediaPlayer {
 };
 
 }  // namespace
+
+bool isMidiFile(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".mid" || extension == ".midi" || extension == ".rmi" || extension == ".kar";
+}
 
 AudioOutput AudioOutput::fromEnvironment() {
   const char* value = std::getenv("LUMAGROVE_AUDIO_OUTPUT");

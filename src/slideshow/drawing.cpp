@@ -224,6 +224,7 @@ void CopyDesktop(QImage& target) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   QImage desktop = screen->grabWindow(0).toImage();
+  desktop.setDevicePixelRatio(1);  // pixel for pixel, on a scaled screen too
   QPainter painter(&target);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, desktop);

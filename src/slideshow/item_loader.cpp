@@ -222,11 +222,7 @@ bool ItemLoader::LoadMask(int maskIndex, QImage& mask) {
 void ItemLoader::renewBackground() {
   auto& d = package_.directory;
   if (!d.RenewBackground || d.DesktopBackground) return;
-  if (d.RandomColors) {
-    d.BackgroundColor = RandomColorRef();
-    d.BackgroundColor2 = RandomColorRef();
-  }
-  if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
+  ChooseBackgroundColors(d);
   paintBackground(false);
 }
 

@@ -4,8 +4,25 @@
 #include <cstdint>
 
 #include "base/random.h"
+#include "package/package.h"
+#include "slideshow/item_loader.h"
 
 namespace lumagrove {
+
+ScheduleSettings ScheduleOf(const Package& package, bool presentation) {
+  const auto& d = package.directory;
+  ScheduleSettings settings;
+  settings.itemCount = static_cast<int>(package.items.size());
+  settings.displayOrder = d.DefaultDisplayOrder;
+  settings.introItem = d.IntroItem;
+  settings.seconds = d.DefaultSeconds;
+  settings.presentation = presentation;
+  for (const auto& item : package.items) {
+    settings.itemSeconds.push_back(item.ItemSeconds);
+    settings.itemIsFlash.push_back(itemKindOf(item.Extension) == ItemKind::Flash);
+  }
+  return settings;
+}
 
 bool Scheduler::flashItem(int index) const {
   return index >= 0 && index < static_cast<int>(settings_.itemIsFlash.size()) && settings_.itemIsFlash[index];

@@ -8,6 +8,8 @@
 
 namespace lumagrove {
 
+struct Package;
+
 // The slide timer.
 class SlideTimer {
  public:
@@ -57,6 +59,9 @@ struct ScheduleSettings {
   bool preview = false;
   bool presentation = false;
 };
+
+// The scheduler's view of a package's items and default settings.
+ScheduleSettings ScheduleOf(const Package& package, bool presentation);
 
 class Scheduler {
  public:

@@ -25,6 +25,13 @@ TEST(CommandLineTest, PackageOptionAnywhereAndHostSwitchesKeptInOrder) {
   }
 }
 
+TEST(CommandLineTest, PresentationSwitchAnywhere) {
+  EXPECT_FALSE(parseCommandLine({"/s"}).presentation);
+  const auto line = parseCommandLine({"--package", "a.scr", "--presentation"});
+  EXPECT_TRUE(line.presentation);
+  EXPECT_TRUE(line.hostArguments.empty());
+}
+
 TEST(CommandLineTest, PackageOptionNeedsAFile) {
   EXPECT_THROW(parseCommandLine({"/s", "--package"}), CommandLineError);
   EXPECT_THROW(parseCommandLine({"--package="}), CommandLineError);

@@ -38,6 +38,40 @@ TEST(HostModeTest, TheSecondCharacterOfTheFirstArgumentChoosesTheMode) {
   }
 }
 
+// XScreenSaver's forms come before the host's switches; the environment's
+// window only when no switch of ours was given.
+TEST(HostModeTest, XScreenSaverNamesTheWindowToRunIn) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* environment;
+    HostMode mode;
+    std::optional<uint32_t> window;
+    bool root;
+  } cases[] = {
+      {{}, "0x2A00005", HostMode::Hack, 0x2A00005, false},
+      {{}, "44040197", HostMode::Hack, 44040197, false},
+      {{"-window-id", "0x400001"}, nullptr, HostMode::Hack, 0x400001, false},
+      {{"--window-id", "77"}, "0x5", HostMode::Hack, 77, false},
+      {{"-root"}, nullptr, HostMode::Hack, std::nullopt, true},
+      {{"--root"}, nullptr, HostMode::Hack, std::nullopt, true},
+      {{"-root"}, "0x5", HostMode::Hack, 5, false},  // the virtual root of XScreenSaver's hacks
+      {{"/s"}, "0x5", HostMode::Show, std::nullopt, false},
+      {{"/c"}, nullptr, HostMode::Configuration, std::nullopt, false},
+      {{}, "", HostMode::Configuration, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    const HostRequest request = parseHostRequest(c.arguments, c.environment);
+    const std::string name = c.arguments.empty() ? std::string(c.environment ? c.environment : "-") : c.arguments[0];
+    EXPECT_EQ(request.mode, c.mode) << name;
+    EXPECT_EQ(request.hostWindow, c.window) << name;
+    EXPECT_EQ(request.rootWindow, c.root) << name;
+  }
+  for (const auto& bad : std::vector<std::pair<std::vector<std::string>, const char*>>{
+           {{"-window-id"}, nullptr}, {{"-window-id", "window"}, nullptr}, {{}, "0xZZ"}}) {
+    EXPECT_THROW(parseHostRequest(bad.first, bad.second), std::invalid_argument);
+  }
+}
+
 TEST(HostModeTest, PresentationWhenTheNameEndsInExe) {
   EXPECT_TRUE(isPresentationProgram("/home/me/Garden.exe"));
   EXPECT_TRUE(isPresentationProgram("/home/me/Garden.EXE"));

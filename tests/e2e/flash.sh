@@ -15,6 +15,11 @@ setup_show
 "$BUILD/tests/e2e/make_swf" as3.swf 200 100 10 ffff00 9 00ffff loop plain as3
 printf 'XWS\x08\x20\x00\x00\x00 not a movie at all, but long enough' >damaged.swf
 
+wait_until() {  # $1: pattern of watch.log, $2: seconds
+  for ((tick = 0; tick < $2 * 10; tick++)); do grep -q "$1" watch.log && return 0; sleep 0.1; done
+  return 1
+}
+
 build() {  # $1: output, $2: "file:seconds" items, $3: extra lines for [defaults]
   cat >flash.toml <<TOML
 title = "Flash"
@@ -39,10 +44,9 @@ build ends.scr "red.png:1 stops.swf:-1 as3.swf:-1 blue.png:0" 'exit_mouse_move =
 pid=$!
 wait_for_window '^Flash$' >/dev/null
 watch_pixels 40 320,240 221,191 218,188
-wait_until() {  # $1: pattern of watch.log, $2: seconds
-  for ((tick = 0; tick < $2 * 10; tick++)); do grep -q "$1" watch.log && return 0; sleep 0.1; done
-  return 1
-}
+helper=
+for ((tick = 0; tick < 50; tick++)); do helper=$(pgrep -P "$pid" -f lumaflash || true); [ -n "$helper" ] && break; sleep 0.1; done
+[ -n "$helper" ] || fail "the show started no Flash helper"
 wait_until " 0,0,255 " 40 || fail "the next item never followed the movies: $(cat watch.log)"
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
@@ -57,7 +61,7 @@ awk '$3 == "255,255,0" && !yellow { yellow = $1 } $2 == "0,0,255" && !blue { blu
      END { exit !(yellow && blue - yellow < 10000) }' watch.log ||
   fail "the ActionScript 3 movie was not left after its pass: $(cat watch.log)"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
-pgrep -f "lumaflash --window" >/dev/null && fail "the Flash helper outlived the show"
+kill -0 "$helper" 2>/dev/null && fail "the Flash helper outlived the show"
 
 # -2: the movie stays although its timeline stopped; a looping movie with
 # -1 stays too (it never stops); the damaged movie is skipped.
@@ -65,24 +69,27 @@ build stays.scr "red.png:1 damaged.swf:-1 stops.swf:-2 blue.png:0"
 ./stays.scr /s &
 pid=$!
 wait_for_window '^Flash$' >/dev/null
-watch_pixels 10 320,240
-wait "$WATCH_PID"
+watch_pixels 60 320,240
+wait_until " 128,0,128$" 40 || fail "the -2 movie never came after the damaged one: $(cat watch.log)"
+sleep 3  # its timeline stopped long ago: a poll would have moved on
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
-set -- $(tail -n 1 watch.log)
-[ "$2" = "128,0,128" ] || fail "the -2 movie was left, or never came after the damaged one: $(cat watch.log)"
+kill "$WATCH_PID" 2>/dev/null || true
+set -- $(grep -v " 0,0,0$" watch.log | tail -n 1)
+[ "$2" = "128,0,128" ] || fail "the -2 movie was left: $(cat watch.log)"
 build loops.scr "loops.swf:-1 blue.png:0"
 ./loops.scr /s &
 pid=$!
 wait_for_window '^Flash$' >/dev/null
-watch_pixels 8 320,240
-wait "$WATCH_PID"
+watch_pixels 60 320,240
+wait_until " 128,0,128$" 40 || fail "the looping movie never played: $(cat watch.log)"
+sleep 3  # five loops
 # The panel takes no input with exit on pointer movement: moving the pointer
 # over the movie ends the show.
 xdotool mousemove 320 240 sleep 0.3 mousemove 330 250
 wait_for_exit "$pid" 5
+kill "$WATCH_PID" 2>/dev/null || true
 grep -q " 0,0,255$" watch.log && fail "the looping movie was left: $(cat watch.log)"
-grep -q " 128,0,128$" watch.log || fail "the looping movie never played: $(cat watch.log)"
 [ "$EXIT_STATUS" = 0 ] || fail "the pointer over the movie did not end the show ($EXIT_STATUS)"
 
 # A show without Flash movies never starts the helper.
@@ -91,7 +98,7 @@ build plain.scr "red.png:0 blue.png:0"
 pid=$!
 wait_for_window '^Flash$' >/dev/null
 sleep 1
-pgrep -f "lumaflash --window" >/dev/null && fail "the Flash helper started for a show without Flash"
+pgrep -P "$pid" >/dev/null && fail "the show without Flash started a helper: $(pgrep -a -P "$pid")"
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
 echo "PASS"

@@ -129,6 +129,20 @@ expect_pixel() {
   [ "$got" = "$want" ] || fail "pixel $x,$y of $(basename "$file") is $got, expected $want"
 }
 
+# Takes screenshots of window $1 ("root" for the whole screen) into $WORK/poll.png
+# until pixel ($2, $3) matches the extended regular expression $4, for up to
+# $5 seconds (default 15: programs start slowly while other tests run);
+# returns 1 when it never did.
+poll_pixel() {
+  local window=$1 x=$2 y=$3 pattern=$4 limit=${5:-15} tick
+  for ((tick = 0; tick < limit * 5; tick++)); do
+    import -window "$window" "$WORK/poll.png" 2>/dev/null &&
+      [[ "$(pixel "$WORK/poll.png" "$x" "$y")" =~ ^($pattern)$ ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 no_window_named() {
   ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || fail "a window named '$1' was left"
 }

@@ -15,8 +15,8 @@ preview_in_host() {  # $1: saver; $2: expected colour inside the preview
   host=$(head -n 1 "$WORK/host.id")
   "$1" /p "$host" &
   local pid=$!
-  sleep 1.5
-  import -window "$host" "$WORK/host.png"
+  poll_pixel "$host" 2 2 "$2" || true  # the checks below say what it shows
+  cp "$WORK/poll.png" "$WORK/host.png"
   expect_pixel "$WORK/host.png" 2 2 "$2"
   expect_pixel "$WORK/host.png" 150 110 "$2"
   expect_pixel "$WORK/host.png" 153 113 "0,192,0"   # the host's own colour just outside

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "arguments.h"
 #include "effect.h"
 #include "transitions/catalogue.h"
 #include "extract.h"
+#include "install.h"
 #include "describe.h"
 #include "manifest.h"
+#include "render.h"
 #include "package/byte_source.h"
 #include "package/package_layout.h"
 #include "package/package_reader.h"
@@ -23,11 +26,11 @@ constexpr const char* kUsage =
     "usage: lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
     "       lumapack inspect FILE [--json]\n"
     "       lumapack extract FILE DIR\n"
-    "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n";
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+    "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n"
+    "       lumapack render FILE -o OUT.mp4|OUT.webm [--size WxH] [--fps N] [--items N | --seconds S]\n"
+    "                [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]\n"
+    "       lumapack install FILE\n"
+    "       lumapack uninstall NAME\n";
 
 // The engine installed beside this program.
 fs::path defaultEngine() {
@@ -89,16 +92,6 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return skipped ? 1 : 0;
 }
 
-int parseNumber(const std::string& text, const char* what) {
-  try {
-    std::size_t used = 0;
-    int value = std::stoi(text, &used);
-    if (used == text.size()) return value;
-  } catch (const std::exception&) {
-  }
-  throw UsageError(std::string(what) + " must be a number, not \"" + text + "\"");
-}
-
 int effect(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 2) throw UsageError("effect needs an effect number");
   EffectRequest request;
@@ -112,14 +105,7 @@ int effect(const std::vector<std::string>& args, std::ostream& out) {
       return args[++i];
     };
     if (args[i] == "--size") {
-      const std::string& size = next();
-      auto x = size.find('x');
-      if (x == std::string::npos) throw UsageError("--size is WIDTHxHEIGHT");
-      request.size = QSize(parseNumber(size.substr(0, x), "the width"), parseNumber(size.substr(x + 1), "the height"));
-      if (request.size.width() < 1 || request.size.height() < 1 || request.size.width() > 8192 ||
-          request.size.height() > 8192) {
-        throw UsageError("--size must be between 1x1 and 8192x8192");
-      }
+      request.size = parseSize(next(), "--size", 8192);
     } else if (args[i] == "--steps") {
       request.steps = parseNumber(next(), "--steps");
       if (request.steps < 1 || request.steps > 4096) throw UsageError("--steps runs from 1 to 4096");
@@ -138,6 +124,18 @@ int effect(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+int install(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("install needs one screen saver");
+  Install(args[1], UserPlaces::fromEnvironment(), out);
+  return 0;
+}
+
+int uninstall(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("uninstall needs the name of an installed screen saver");
+  Uninstall(args[1], UserPlaces::fromEnvironment(), out);
+  return 0;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -147,6 +145,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "inspect") return inspect(args, out);
     if (args[0] == "extract") return extract(args, out, errors);
     if (args[0] == "effect") return effect(args, out);
+    if (args[0] == "install") return install(args, out);
+    if (args[0] == "uninstall") return uninstall(args, out);
+    if (args[0] == "render") return renderShow(parseRenderArguments(args), out, errors);
     if (args[0] == "--help" || args[0] == "-h") {
       out << kUsage;
       return 0;

@@ -8,22 +8,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "gui_application.h"
 #include "transitions/catalogue.h"
 #include "transitions/offscreen_target.h"
 #include "transitions/trans.h"
 
 namespace lumagrove::lumapack {
 namespace {
-
-// The engine serves its worker through the main thread's events.
-std::unique_ptr<QGuiApplication> applicationIfNone() {
-  if (QCoreApplication::instance()) return nullptr;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "lumapack";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 QImage loadFitted(const std::filesystem::path& path, QSize size) {
   QImage image(QString::fromStdString(path.string()));

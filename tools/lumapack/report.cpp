@@ -42,6 +42,11 @@ void writeScalar(std::ostream& out, const Report& report) {
   if (const auto* number = std::get_if<int64_t>(&report.value)) out << *number;
   if (const auto* flag = std::get_if<bool>(&report.value)) out << (*flag ? "true" : "false");
   if (const auto* text = std::get_if<std::string>(&report.value)) writeQuoted(out, *text);
+  if (const auto* real = std::get_if<double>(&report.value)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", *real);
+    out << text;
+  }
 }
 
 void writeInlineList(std::ostream& out, const ReportList& list) {

@@ -16,7 +16,7 @@ using ReportList = std::vector<Report>;
 using ReportFields = std::vector<ReportField>;
 
 struct Report {
-  std::variant<int64_t, bool, std::string, ReportList, ReportFields> value;
+  std::variant<int64_t, bool, std::string, ReportList, ReportFields, double> value;
 };
 
 struct ReportField {

@@ -8,16 +8,13 @@ extern "C" {
 #include <cmath>
 #include <memory>
 
+#include "platform/ffmpeg/ffmpeg_handles.h"
 #include "platform/media_player.h"
 
 namespace lumagrove {
 namespace {
 
 constexpr double kLargestVideoSide = 65536;
-
-struct InputCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 
 bool headersGiveAPictureSize(const AVFormatContext* input) {
   for (unsigned i = 0; i < input->nb_streams; ++i) {
@@ -33,7 +30,7 @@ QSize ProbeVideoSize(const std::string& path) {
   av_log_set_level(AV_LOG_QUIET);
   AVFormatContext* raw = nullptr;
   if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) throw MediaError(path + ": cannot be opened");
-  std::unique_ptr<AVFormatContext, InputCloser> input(raw);
+  ffmpeg::Input input(raw);
   // Most containers name the picture size in their headers; only the others
   // need the costlier look into the streams, which decodes a few frames.
   if (!headersGiveAPictureSize(input.get()) && avformat_find_stream_info(input.get(), nullptr) < 0) {

@@ -9,20 +9,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/midi/synth_setup.h"
+
 namespace lumagrove {
 namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int kEndPollMs = 50;
 constexpr int kPaceMs = 10;
-
-// The melody has ended: the player says so, or it has passed its last event
-// and the last note has faded (the player itself waits some seconds more).
-bool melodyEnded(fluid_player_t* player, fluid_synth_t* synth) {
-  if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return true;
-  const int total = fluid_player_get_total_ticks(player);  // 0 until the file is read
-  return total > 0 && fluid_player_get_current_tick(player) >= total && fluid_synth_get_active_voice_count(synth) == 0;
-}
 
 }  // namespace
 
@@ -50,16 +44,8 @@ void MidiPlayer::ensureSynth() {
   if (synth_) return;
   const std::string font = soundFontPath();
   if (font.empty()) throw MediaError("no General MIDI sound font is installed");
-  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-  settings_ = new_fluid_settings();
-  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-  fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-  // The player keeps time by the samples the synthesizer renders, so that a
-  // melody written to a file at once is the melody heard.
-  fluid_settings_setstr(settings_, "player.timing-source", "sample");
-  synth_ = new_fluid_synth(settings_);
+  settings_ = NewSynthSettings(kSampleRate);
+  synth_ = settings_ ? new_fluid_synth(settings_) : nullptr;
   if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
     throw MediaError(font + ": the sound font cannot be loaded");
   }
@@ -93,7 +79,7 @@ void MidiPlayer::play() {
 void MidiPlayer::renderToFile() {
   std::ofstream out(std::filesystem::path(output_.folder) / (name_ + ".pcm"), std::ios::binary | std::ios::app);
   std::vector<int16_t> frames(2 * 1024);
-  while (!melodyEnded(player_, synth_)) {
+  while (!MelodyEnded(player_, synth_)) {
     fluid_synth_write_s16(synth_, 1024, frames.data(), 0, 2, frames.data(), 1, 2);
     out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
   }
@@ -123,7 +109,7 @@ void MidiPlayer::stopOutput() {
 }
 
 void MidiPlayer::pollEnd() {
-  if (!player_ || !melodyEnded(player_, synth_)) return;
+  if (!player_ || !MelodyEnded(player_, synth_)) return;
   close();
   notify(NotifyValue::Successful);
 }

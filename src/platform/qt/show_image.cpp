@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/stretch_copy.h"
 
@@ -12,6 +13,24 @@ ShowImage::ShowImage(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);
 }
 
+namespace {
+
+// The logical rectangle that covers the device rectangle `area` at `ratio`.
+QRect logicalCover(const QRect& area, qreal ratio) {
+  const int left = static_cast<int>(std::floor(area.left() / ratio));
+  const int top = static_cast<int>(std::floor(area.top() / ratio));
+  const int right = static_cast<int>(std::ceil((area.right() + 1) / ratio));
+  const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / ratio));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+}  // namespace
+
+QSize ShowImage::deviceSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
 void ShowImage::showNow(const QImage& picture) {
   bitmap_ = picture;
   screen_ = picture;
@@ -20,7 +39,7 @@ void ShowImage::showNow(const QImage& picture) {
 
 QImage ShowImage::snapshot() const {
   if (!screen_.isNull()) return screen_;
-  QImage blank(size(), QImage::Format_ARGB32);
+  QImage blank(deviceSize(), QImage::Format_ARGB32);
   blank.fill(palette().color(QPalette::Window));
   return blank;
 }
@@ -37,7 +56,14 @@ void ShowImage::copyRect(const QImage& bitmap, const QRect& from, const QRect& t
 void ShowImage::frameEnded() {
   // The frame's copies reach the screen together.
   if (changed_.isEmpty()) return;
-  repaint(changed_);
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == 1.0) {
+    repaint(changed_);
+  } else {
+    QRegion logical;
+    for (const QRect& area : changed_) logical |= logicalCover(area, ratio);
+    repaint(logical);
+  }
   changed_ = QRegion();
 }
 
@@ -48,7 +74,11 @@ void ShowImage::paintEvent(QPaintEvent* event) {
     return;
   }
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(event->rect(), screen_, event->rect());
+  // Logical rectangle to device pixels of the picture, one to one.
+  const qreal ratio = devicePixelRatioF();
+  const QRectF area(event->rect());
+  painter.drawImage(area, screen_,
+                    QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 }  // namespace lumagrove

@@ -1,4 +1,5 @@
-// The show surface as a widget.
+// The show surface as a widget. Its pictures have the widget's size in
+// device pixels: on a scaled screen the show draws every pixel of it.
 #pragma once
 
 #include <QRegion>
@@ -12,7 +13,7 @@ class ShowImage final : public QWidget, public ShowSurface {
  public:
   explicit ShowImage(QWidget* parent = nullptr);
 
-  QSize surfaceSize() const override { return size(); }
+  QSize surfaceSize() const override { return deviceSize(); }
   const QImage& bitmap() const override { return bitmap_; }
   void setBitmapHeld(const QImage& picture) override { bitmap_ = picture; }
   void showNow(const QImage& picture) override;
@@ -20,7 +21,7 @@ class ShowImage final : public QWidget, public ShowSurface {
   // What the screen shows now.
   const QImage& onScreen() const { return screen_; }
 
-  QSize targetSize() const override { return size(); }
+  QSize targetSize() const override { return deviceSize(); }
   QImage snapshot() const override;
   void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) override;
   void frameEnded() override;
@@ -29,6 +30,7 @@ class ShowImage final : public QWidget, public ShowSurface {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QSize deviceSize() const;
   QImage bitmap_;
   QImage screen_;
   QRegion changed_;  // copied since the last frame end, not yet repainted

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Flash start: a show whose first item is a Flash movie, from the show's
+# start to the movie's first frame on a 1024 x 768 Xvfb screen (the helper
+# starting, its web engine, the web-assembly player, the movie), against the
+# same show with a still picture first; and the memory the helper's process
+# tree takes (proportional set size, so that pages its processes share count
+# once), against the show's own. No peer plays Flash movies in a screen saver.
+# usage: bench/flash_start.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-5}
+work=$(mktemp -d)
+xvfb=
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; pkill -f "$work/" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+
+"$build/tests/e2e/make_swf" movie.swf 200 100 10 ff8000 5 800080 stop zlib
+convert -size 200x100 xc:'#ff8000' still.png
+for first in movie.swf still.png; do
+  cat >"${first%.*}.toml" <<TOML
+title = "Bench"
+[defaults]
+stretch = 2
+effects = []
+[[items]]
+file = "$first"
+seconds = -2
+[[items]]
+file = "still.png"
+TOML
+  "$build/lumapack" build "${first%.*}.toml" -o "${first%.*}.scr" >/dev/null
+done
+
+exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 4>&1 2>/dev/null & echo "pid $!")
+read -r line <&3
+xvfb=${line#pid }
+read -r -t 10 number <&3
+export DISPLAY=":$number" XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" LUMAGROVE_AUDIO_OUTPUT=null
+
+# Proportional set size in kB of process $1 and all its descendants.
+tree_pss() {
+  local pids=$1 frontier=$1 children
+  while [ -n "$frontier" ]; do
+    children=$(for p in $frontier; do pgrep -P "$p" || true; done)
+    pids="$pids $children"
+    frontier=$children
+  done
+  for p in $pids; do awk '/^Pss:/ { print $2 }' "/proc/$p/smaps_rollup" 2>/dev/null || true; done |
+    awk '{ sum += $1 } END { print sum + 0 }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Milliseconds from the start of $1 to orange in the middle of the screen.
+first_frame() {
+  "$build/tests/e2e/framebuffer_watch" "$work/Xvfb_screen0" 20 512,384 >watch.log &
+  local watch=$! start
+  start=$(date +%s%3N)
+  "./$1" /s 2>/dev/null &
+  show=$!
+  while ! grep -q " 255,128,0$" watch.log; do
+    kill -0 "$watch" 2>/dev/null || { echo "no frame of $1 within 20 s" >&2; exit 1; }
+    sleep 0.02
+  done
+  echo $(($(date +%s%3N) - start))
+  kill "$watch" 2>/dev/null || true
+}
+
+for scr in movie.scr still.scr; do
+  : >"$scr.ms"
+  for ((run = 0; run < runs; run++)); do
+    first_frame "$scr" >>"$scr.ms"
+    if [ "$scr" = movie.scr ] && [ "$run" = 0 ]; then
+      sleep 2  # settled
+      helper=$(pgrep -f "lumaflash --window")
+      echo "$(tree_pss "$helper")" >helper.kb
+      awk '/^Pss:/ { print $2 }' "/proc/$show/smaps_rollup" >show_flash.kb
+    fi
+    if [ "$scr" = still.scr ] && [ "$run" = 0 ]; then
+      sleep 2
+      pgrep -f "lumaflash --window" >/dev/null && { echo "the helper started for a show without Flash" >&2; exit 1; }
+      awk '/^Pss:/ { print $2 }' "/proc/$show/smaps_rollup" >show_plain.kb
+    fi
+    kill -TERM "$show"
+    wait "$show" 2>/dev/null || true
+  done
+done
+
+movie=$(median <movie.scr.ms)
+still=$(median <still.scr.ms)
+echo "first frame, median of $runs: Flash movie ${movie} ms, still picture ${still} ms (ratio $(awk -v a="$movie" -v b="$still" 'BEGIN { printf "%.1f", a / b }'))"
+echo "  runs (ms): Flash $(tr '\n' ' ' <movie.scr.ms)| still $(tr '\n' ' ' <still.scr.ms)"
+echo "memory (PSS): helper tree $(($(cat helper.kb) / 1024)) MB;" \
+  "the show's own process $(($(cat show_flash.kb) / 1024)) MB with Flash, $(($(cat show_plain.kb) / 1024)) MB without (no helper started)"

@@ -1,0 +1,46 @@
+// The show's services: the transition engine, the GIF animation and the
+// entry sounds behind the item loader.
+#pragma once
+
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "slideshow/gif_animation.h"
+#include "slideshow/item_loader.h"
+
+namespace lumagrove {
+
+// The show's services backed by the transition engine.
+class EngineServices : public ShowServices {
+ public:
+  // Runs on the main thread when a transition's worker has ended.
+  std::function<void()> onTransitionEnd;
+  // Plays an item's entry sound.
+  std::function<void(int)> onEntrySound;
+
+  void LoadEnterSound(int entrySoundIndex) override {
+    if (onEntrySound) onEntrySound(entrySoundIndex);
+  }
+
+  // The animation of GIF items.
+  GifAnimation* gif = nullptr;
+  void StopGif() override {
+    if (gif) gif->StopGif();
+  }
+  void LoadGif(const std::string& path) override {
+    if (gif) gif->LoadGif(path);
+  }
+  void setGifStage(ShowSurface& display, const QImage& backdrop, const Rect& gifRect, int pictureFlags) override {
+    if (gif) gif->setStage(display, backdrop, gifRect, pictureFlags);
+  }
+  void AnimateGif() override {
+    if (gif) gif->AnimateGif();
+  }
+
+  int RandomEffect(const std::string& selection) override;
+  int stepCount(int width, int speed) override;
+  bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override;
+};
+
+}  // namespace lumagrove

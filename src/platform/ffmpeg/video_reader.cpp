@@ -1,0 +1,116 @@
+#include "platform/video_reader.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include "platform/ffmpeg/ffmpeg_handles.h"
+#include "platform/media_player.h"
+
+namespace lumagrove {
+namespace {
+
+constexpr int64_t kDefaultFrameUs = 40000;  // 25 pictures a second
+
+struct SwsFreer {
+  void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+}  // namespace
+
+struct VideoReader::State {
+  std::string path;
+  ffmpeg::DecodedStream opened;
+  AVFormatContext* input = nullptr;
+  AVCodecContext* codec = nullptr;
+  int stream = -1;
+  ffmpeg::Frame frame{av_frame_alloc()};
+  ffmpeg::Packet packet{av_packet_alloc()};
+  std::unique_ptr<SwsContext, SwsFreer> scaler;
+  AVRational timeBase{1, 1000000};
+  int64_t firstPts = AV_NOPTS_VALUE;
+  int64_t lastUs = -1;
+  int64_t durationUs = kDefaultFrameUs;
+  bool draining = false;
+
+  [[noreturn]] void fail(const char* why) const { throw MediaError(path + ": " + why); }
+
+  // The next decoded frame into `frame`; false at the end.
+  bool decode() {
+    for (;;) {
+      const int received = avcodec_receive_frame(codec, frame.get());
+      if (received >= 0) return true;
+      if (received != AVERROR(EAGAIN) || draining) return false;
+      if (av_read_frame(input, packet.get()) < 0) {
+        draining = true;
+        avcodec_send_packet(codec, nullptr);
+        continue;
+      }
+      if (packet->stream_index == stream) avcodec_send_packet(codec, packet.get());
+      av_packet_unref(packet.get());
+    }
+  }
+
+  int64_t timeOf(const AVFrame& decoded) {
+    int64_t pts = decoded.best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) return lastUs < 0 ? 0 : lastUs + durationUs;
+    if (firstPts == AV_NOPTS_VALUE) firstPts = pts;
+    return av_rescale_q(pts - firstPts, timeBase, AVRational{1, 1000000});
+  }
+};
+
+VideoReader::VideoReader(const std::string& path) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.path = path;
+  s.opened = ffmpeg::OpenDecodedStream(path, AVMEDIA_TYPE_VIDEO);
+  s.input = s.opened.input.get();
+  s.codec = s.opened.codec.get();
+  s.stream = s.opened.stream;
+  AVStream* stream = s.input->streams[s.stream];
+  s.timeBase = stream->time_base;
+  const AVRational rate = av_guess_frame_rate(s.input, stream, nullptr);
+  if (rate.num > 0 && rate.den > 0) s.durationUs = av_rescale(1000000, rate.den, rate.num);
+  if (!s.frame || !s.packet) throw MediaError("out of memory");
+}
+
+VideoReader::~VideoReader() = default;
+
+bool VideoReader::next(QSize size, QImage& picture, int64_t& timeUs) {
+  State& s = *state_;
+  if (size.isEmpty() || !s.decode()) return false;
+  const AVFrame& decoded = *s.frame;
+  timeUs = std::max(s.timeOf(decoded), s.lastUs + 1);
+  s.lastUs = timeUs;
+  if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
+    picture = QImage(size, QImage::Format_ARGB32);
+  }
+  s.scaler.reset(sws_getCachedContext(s.scaler.release(), decoded.width, decoded.height,
+                                      static_cast<AVPixelFormat>(decoded.format), size.width(), size.height(),
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!s.scaler) s.fail("its pictures cannot be scaled");
+  uint8_t* planes[1] = {picture.bits()};
+  const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
+  sws_scale(s.scaler.get(), decoded.data, decoded.linesize, 0, decoded.height, planes, strides);
+  av_frame_unref(s.frame.get());
+  // BGRA from the scaler is ARGB32 in memory on little-endian machines; the
+  // alpha of a video picture is opaque.
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x) row[x] |= 0xFF000000u;
+  }
+  return true;
+}
+
+int64_t VideoReader::frameDurationUs() const { return state_->durationUs; }
+
+void VideoReader::rewind() {
+  State& s = *state_;
+  const int64_t start = s.input->streams[s.stream]->start_time;
+  av_seek_frame(s.input, s.stream, start == AV_NOPTS_VALUE ? 0 : start, AVSEEK_FLAG_BACKWARD);
+  avcodec_flush_buffers(s.codec);
+  s.draining = false;
+  s.firstPts = AV_NOPTS_VALUE;
+  s.lastUs = -1;
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,23 @@
+#include "platform/midi/synth_setup.h"
+
+namespace lumagrove {
+
+fluid_settings_t* NewSynthSettings(int sampleRate) {
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) return nullptr;
+  fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  return settings;
+}
+
+bool MelodyEnded(fluid_player_t* player, fluid_synth_t* synth) {
+  if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return true;
+  const int total = fluid_player_get_total_ticks(player);  // 0 until the file is read
+  return total > 0 && fluid_player_get_current_tick(player) >= total && fluid_synth_get_active_voice_count(synth) == 0;
+}
+
+}  // namespace lumagrove

@@ -1,0 +1,11 @@
+#include "platform/sound_file.h"
+
+#include "platform/media_player.h"
+
+namespace lumagrove {
+
+StereoSamples DecodeSoundFile(const std::string& path, int sampleRate) {
+  return isMidiFile(path) ? SynthesizeMidiFile(path, sampleRate) : DecodeSoundStream(path, sampleRate);
+}
+
+}  // namespace lumagrove

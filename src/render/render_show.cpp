@@ -1,0 +1,265 @@
+#include "render/render_show.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <system_error>
+
+#include "app/read_data.h"
+#include "base/random.h"
+#include "package/byte_source.h"
+#include "slideshow/colors.h"
+#include "slideshow/picture_loader.h"
+#include "transitions/trans.h"
+
+namespace lumagrove {
+namespace {
+
+// What a render does while the package is read: the package's own settings
+// (a user's settings stay out of it), the order asked for, the start's
+// random colours and the playlist. There is no desktop to show: a desktop
+// background becomes the package's gradient and the show starts with its
+// first item.
+class RenderSteps final : public ReadDataSteps {
+ public:
+  RenderSteps(const RenderRequest& request, QColor& windowColor, Playlist& playlist, std::vector<std::string>& notes)
+      : request_(request), windowColor_(windowColor), playlist_(playlist), notes_(notes) {}
+
+  void applySettings(Package& package) override {
+    auto& d = package.directory;
+    if (request_.order) d.DefaultDisplayOrder = *request_.order;
+    if (request_.mute) d.DefaultMute = d.MuteVideo = true;
+    if (d.DesktopBackground) notes_.push_back("the desktop background is drawn as the package's gradient");
+    if (d.DefaultDesktopStart) notes_.push_back("the show starts with its first item, not with the desktop");
+    d.DesktopBackground = d.DefaultDesktopStart = false;
+  }
+  void chooseBackground(Package& package) override {
+    ChooseBackgroundColors(package.directory);
+    windowColor_ = ColorFromColorRef(package.directory.BackgroundColor);
+  }
+  void preparePlaylist(Package& package) override {
+    playlist_ = PreparePlaylist(package.melodies, std::nullopt, package.directory.DefaultPlayOneRandom);
+  }
+
+ private:
+  const RenderRequest& request_;
+  QColor& windowColor_;
+  Playlist& playlist_;
+  std::vector<std::string>& notes_;
+};
+
+bool isFlash(const Package& package, int index) {
+  return index >= 0 && index < static_cast<int>(package.items.size()) &&
+         itemKindOf(package.items[index].Extension) == ItemKind::Flash;
+}
+
+Package readForRender(const RenderRequest& request, QColor& windowColor, Playlist& playlist,
+                      std::vector<std::string>& notes) {
+  // Seeded first: the start's random colours come from the generator too.
+  if (request.seed) {
+    RandomizeReproducibly(*request.seed);
+  } else {
+    Randomize();
+  }
+  FileSource file(request.packageFile);
+  Package package;
+  RenderSteps steps(request, windowColor, playlist, notes);
+  std::string title;
+  try {
+    ReadPackageData(file, false, steps, package, title);
+  } catch (const std::exception& error) {
+    throw RenderError(request.packageFile + " holds no valid package: " + error.what());
+  }
+  if (package.items.empty()) throw RenderError(request.packageFile + " holds no items to show");
+  for (int i = 0; i < static_cast<int>(package.items.size()); ++i) {
+    if (!isFlash(package, i)) return package;
+  }
+  throw RenderError(request.packageFile + " holds only Flash movies, which a render leaves out");
+}
+
+}  // namespace
+
+// The engine's services with the transition drawn at once on the virtual
+// clock: each of its frames moves the clock on by the step time, and its
+// completion follows as the next event, as the engine's follows the worker.
+class RenderShow::Services final : public EngineServices {
+ public:
+  explicit Services(RenderShow& show) : show_(show) {}
+
+  bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override {
+    // Effect 0 shows the picture at once: no step, no time.
+    show_.surface_.setStepTime(effect == 0 ? 0 : frameTime);
+    const bool ran = lumagrove::DoTransition(target, composition, effect, 0, steps, true);
+    show_.surface_.setStepTime(0);
+    if (ran) {
+      show_.completionPending_ = true;
+      show_.clock_.schedule(show_.clock_.now(), [&show = show_] {
+        show.completionPending_ = false;
+        show.scheduler_->RestartTimer();
+      });
+    }
+    return ran;
+  }
+
+ private:
+  RenderShow& show_;
+};
+
+RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
+    : request_(request),
+      output_(std::move(output)),
+      package_(readForRender(request_, windowColor_, playlist_, notes_)),
+      surface_(request.size, windowColor_, clock_, request.fps, output_.pictures),
+      panel_(surface_),
+      services_(std::make_unique<Services>(*this)),
+      loader_(package_, request.packageFile, *services_, surface_, nullptr),
+      gifTimer_(clock_, [this] { gif_.GifTimerTimer(); }),
+      musicPlayer_(clock_, mix_),
+      entryPlayer_(clock_, mix_),
+      videoPlayer_(clock_, mix_, surface_, panel_),
+      slideTimer_(clock_, [this] { timerFired(); }) {
+  const auto& d = package_.directory;
+  try {
+    loader_.assembleBackground(request.size);
+  } catch (const std::exception& error) {
+    throw RenderError(request.packageFile + " holds no valid package: " + error.what());
+  }
+  services_->gif = &gif_;
+  music_ = std::make_unique<Music>(musicPlayer_, package_, request.packageFile, playlist_,
+                                   MusicSettings{d.DefaultLoop, d.DefaultShuffleMelody});
+  entrySounds_ = std::make_unique<EntrySounds>(entryPlayer_, package_, request.packageFile);
+  services_->onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
+  const int itemCount = static_cast<int>(package_.items.size());
+  videoItems_ = std::make_unique<VideoItems>(videoPlayer_, panel_, request.size, d.MuteVideo, itemCount,
+                                             [this] { nextItemAtOnce(); });
+  loader_.setVideoItems(videoItems_.get());
+  videoPlayer_.onRepeat = [this] { beginItem(loader_.CurrentItem); };
+  scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_,
+                                           package_.strings[kDefaultEffects]);
+  clock_.afterEvent = [this] { settle(); };
+  if (request.items) {
+    wanted_ = *request.items;
+  } else if (!request.seconds) {
+    for (int i = 0; i < itemCount; ++i) wanted_ += isFlash(package_, i) ? 0 : 1;
+  }
+}
+
+RenderShow::~RenderShow() {
+  clock_.afterEvent = nullptr;
+  stopMedia();
+}
+
+void RenderShow::settle() {
+  // A melody is copied out on a thread and starts from the Qt event queue:
+  // both at the time of the event that asked for it.
+  if (music_) music_->waitForCopy();
+  QCoreApplication::processEvents();
+}
+
+void RenderShow::LoadImage(int index, bool desktopStart) {
+  if (end_) return;
+  if (isFlash(package_, index)) {
+    const std::string note = "item " + std::to_string(index + 1) + " is a Flash movie, which a render leaves out";
+    if (std::find(notes_.begin(), notes_.end(), note) == notes_.end()) notes_.push_back(note);
+    skipNow_ = true;
+    return;
+  }
+  if (beginItem(index)) loader_.LoadImage(index, desktopStart);
+}
+
+bool RenderShow::beginItem(int index) {
+  if (wanted_ > 0 && static_cast<int>(shown_.size()) >= wanted_) {
+    endAt(clock_.now());
+    return false;
+  }
+  shown_.push_back(index + 1);
+  return true;
+}
+
+void RenderShow::nextItemAtOnce() {
+  slideTimer_.setInterval(1);
+  slideTimer_.start();
+}
+
+void RenderShow::skipIfAsked() {
+  // A Flash item takes no time in a render: the next one follows at once.
+  if (!skipNow_) return;
+  skipNow_ = false;
+  nextItemAtOnce();
+}
+
+void RenderShow::timerFired() {
+  scheduler_->TimerTimer();
+  skipIfAsked();
+}
+
+int RenderShow::itemSeconds(int index) const {
+  const int own = package_.items.at(index).ItemSeconds;
+  const int seconds = own > 0 ? own : package_.directory.DefaultSeconds;
+  return seconds > 0 ? seconds : 1;
+}
+
+void RenderShow::endAt(Micros time) {
+  if (!end_) end_ = time;
+}
+
+void RenderShow::start() {
+  if (!package_.directory.DefaultMute) music_->start();
+  settle();
+  loader_.ShowNextAtOnce = true;
+  bool desktopStart = false;
+  scheduler_->startShow(desktopStart, loader_.ShowNextAtOnce);
+  settle();
+  skipIfAsked();
+  // The only item of a show stays: a still picture for its display time
+  // once for each item asked for; a video repeats, each pass one item.
+  if (package_.items.size() == 1 && wanted_ > 0 && !loader_.videoPlaying()) {
+    clock_.schedule(Micros{wanted_} * itemSeconds(0) * 1000000, [this] { endAt(clock_.now()); });
+  }
+}
+
+void RenderShow::takeSound(Micros until) {
+  if (!output_.sound) return;
+  const int64_t end = SampleAt(until);
+  if (end > mix_.taken()) output_.sound(mix_.take(end));
+}
+
+void RenderShow::stopMedia() {
+  gif_.StopGif();
+  if (videoItems_) videoItems_->stop();
+  if (music_) music_->stop();
+  if (entrySounds_) entrySounds_->stop();
+}
+
+RenderSummary RenderShow::run(const std::function<bool(const RenderProgress&)>& progress) {
+  start();
+  const Micros limit = request_.seconds ? static_cast<Micros>(std::llround(*request_.seconds * 1e6)) : LLONG_MAX;
+  while (!end_) {
+    if (!clock_.runNext(limit)) {
+      // Nothing more happens before the limit: the screen stays as it is.
+      endAt(request_.seconds ? limit : clock_.now());
+      break;
+    }
+    takeSound(clock_.now());
+    if (progress && !progress({surface_.framesEmitted(), clock_.now(), static_cast<int>(shown_.size()), wanted_})) {
+      endAt(clock_.now());
+    }
+  }
+  surface_.emitFramesBefore(*end_);
+  RenderSummary summary;
+  summary.frames = surface_.framesEmitted();
+  summary.duration = summary.frames * 1000000 / request_.fps;
+  // The sound ends with the last frame.
+  if (output_.sound) {
+    const int64_t samples = summary.frames * kRenderSampleRate / request_.fps;
+    if (samples > mix_.taken()) output_.sound(mix_.take(samples));
+  }
+  stopMedia();
+  summary.itemsShown = shown_;
+  summary.notes = notes_;
+  if (progress) progress({summary.frames, summary.duration, static_cast<int>(shown_.size()), wanted_});
+  return summary;
+}
+
+}  // namespace lumagrove

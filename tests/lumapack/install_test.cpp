@@ -1,0 +1,165 @@
+// lumapack install and uninstall: the programs resource of ~/.xscreensaver
+// edited line by line (every other byte kept), the launchers, and an
+// uninstall that leaves the user's files as they were before the install.
+#include "install.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <sstream>
+
+#include "commands.h"
+#include "files.h"
+#include "xscreensaver_programs.h"
+
+namespace lumagrove::lumapack {
+namespace {
+
+namespace fs = std::filesystem;
+using lumagrove::testing::readText;
+using lumagrove::testing::TempDir;
+using lumagrove::testing::writeText;
+
+// A ~/.xscreensaver in the layout XScreenSaver 6 writes, with a disabled
+// entry, GL entries and a labelled one.
+std::string fixture() { return readText(fs::path(LUMAGROVE_TEST_FIXTURES) / "xscreensaver"); }
+
+const std::string kCommand = "/home/u/.local/share/lumagrove/savers/My-Saver.scr";
+
+TEST(XScreenSaverProgramsTest, AddedAsTheFirstEntryAndRemovedToTheByte) {
+  const std::string original = fixture();
+  const std::string added = AddProgram(original, ProgramLine("My Saver", kCommand), kCommand);
+  EXPECT_NE(added.find("programs:\t\t\t\t\t\t\t\t      \\\n  \"My Saver\"  " + kCommand), std::string::npos) << added;
+  EXPECT_TRUE(HasProgram(added, kCommand));
+  EXPECT_EQ(AddProgram(added, ProgramLine("My Saver", kCommand), kCommand), added) << "never twice";
+  EXPECT_EQ(RemoveProgram(added, kCommand), original);
+  EXPECT_EQ(RemoveProgram(original, kCommand), original);
+}
+
+TEST(XScreenSaverProgramsTest, ResourceShapes) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<std::string> kept;  // entries that must still be there
+  } cases[] = {
+      {"no file", "", {}},
+      {"no programs resource", "timeout:\t0:10:00\n", {"timeout:\t0:10:00"}},
+      {"no final line break", "mode:\trandom", {"mode:\trandom"}},
+      {"one-line resource", "programs:\tmaze -root\nmode:\trandom\n", {"maze -root", "mode:\trandom"}},
+      {"empty resource", "programs:\nmode:\tone\n", {"mode:\tone"}},
+  };
+  for (const auto& c : cases) {
+    const std::string added = AddProgram(c.before, ProgramLine("My Saver", kCommand), kCommand);
+    EXPECT_TRUE(HasProgram(added, kCommand)) << c.name << ":\n" << added;
+    for (const auto& entry : c.kept) EXPECT_NE(added.find(entry), std::string::npos) << c.name;
+    const std::string removed = RemoveProgram(added, kCommand);
+    EXPECT_FALSE(HasProgram(removed, kCommand)) << c.name;
+    for (const auto& entry : c.kept) EXPECT_NE(removed.find(entry), std::string::npos) << c.name;
+    // What the resource holds after the removal still reads as its entries.
+    EXPECT_EQ(removed.find("\\\nmode"), std::string::npos) << c.name << ": the resource runs on into the next";
+  }
+}
+
+TEST(XScreenSaverProgramsTest, OnlyTheWholeCommandMatches) {
+  const std::string other = kCommand + "2";
+  const std::string both =
+      AddProgram(AddProgram(fixture(), ProgramLine("Other", other), other), ProgramLine("Mine", kCommand), kCommand);
+  const std::string removed = RemoveProgram(both, kCommand);
+  EXPECT_TRUE(HasProgram(removed, other));
+  EXPECT_FALSE(HasProgram(removed, kCommand));
+  EXPECT_TRUE(HasProgram(fixture(), "maze"));
+  EXPECT_FALSE(HasProgram(fixture(), "superquadric")) << "part of a word is no command";
+}
+
+TEST(XScreenSaverProgramsTest, LabelsAndCommandsCannotBreakTheResource) {
+  EXPECT_EQ(ProgramLine("Say \"hi\"\\\n", "x"), "  \"Say hi\"  x\t\t\t\t    \\n\\\n");
+  EXPECT_EQ(ShellWord("/home/u/savers/a.scr"), "/home/u/savers/a.scr");
+  EXPECT_EQ(ShellWord("/home/my user/it's.scr"), "'/home/my user/it'\\''s.scr'");
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = dir_ / "home";
+    fs::create_directories(home_);
+    places_ = {home_ / ".local/share/lumagrove/savers", home_ / ".local/share/applications", home_ / ".xscreensaver"};
+  }
+
+  // A screen saver titled `title`; `presentation`: stand-alone allowed.
+  fs::path saver(const std::string& file, const std::string& title, bool presentation) {
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
+    writeText(dir_ / "engine", "engine");
+    writeText(dir_ / "m.toml", "title = \"" + title + "\"\nstandalone_allowed = " +
+                                   (presentation ? "true" : "false") + "\n[[items]]\nfile = \"a.png\"\n");
+    std::ostringstream out, errors;
+    EXPECT_EQ(run({"build", (dir_ / "m.toml").string(), "-o", (dir_ / file).string(), "--engine",
+                   (dir_ / "engine").string()},
+                  out, errors),
+              0)
+        << errors.str();
+    return dir_ / file;
+  }
+
+  // Every file under the home folder with its content.
+  std::map<std::string, std::string> homeFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(home_)) {
+      if (entry.is_regular_file()) files[entry.path().string()] = readText(entry.path());
+    }
+    return files;
+  }
+
+  TempDir dir_;
+  fs::path home_;
+  UserPlaces places_;
+};
+
+TEST_F(InstallTest, InstallsListsAndLaunchesThenUninstallLeavesTheHomeAsItWas) {
+  writeText(places_.xscreensaver, fixture());
+  const auto before = homeFiles();
+  const fs::path file = saver("My Saver.scr", "My Saver", true);
+  std::ostringstream out;
+  Install(file.string(), places_, out);
+
+  const fs::path installed = places_.savers / "My-Saver.scr";
+  EXPECT_EQ(readText(installed), readText(file));
+  EXPECT_TRUE((fs::status(installed).permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_TRUE(HasProgram(readText(places_.xscreensaver), installed.string()));
+  EXPECT_EQ(readText(home_ / ".xscreensaver.lumapack-backup"), fixture());
+  const std::string settings = readText(places_.applications / "lumagrove-My-Saver-settings.desktop");
+  EXPECT_NE(settings.find("Exec=\"" + installed.string() + "\" /c\n"), std::string::npos) << settings;
+  const std::string show = readText(places_.applications / "lumagrove-My-Saver.desktop");
+  EXPECT_NE(show.find("Exec=\"" + installed.string() + "\" --presentation\n"), std::string::npos) << show;
+  EXPECT_NE(show.find("Name=My Saver\n"), std::string::npos);
+  EXPECT_NE(out.str().find("xss-lock"), std::string::npos) << "the locker set-up is printed";
+
+  Install(file.string(), places_, out);  // again: nothing doubled
+  const std::string resources = readText(places_.xscreensaver);
+  EXPECT_EQ(resources.find(installed.string()), resources.rfind(installed.string()));
+
+  Uninstall("My Saver.scr", places_, out);
+  EXPECT_EQ(homeFiles(), before);
+}
+
+TEST_F(InstallTest, WithoutPresentationsOrAResourceFile) {
+  const fs::path file = saver("Quiet.scr", "Quiet", false);
+  std::ostringstream out;
+  Install(file.string(), places_, out);
+  EXPECT_FALSE(fs::exists(places_.applications / "lumagrove-Quiet.desktop")) << "the package forbids presentations";
+  EXPECT_TRUE(fs::exists(places_.applications / "lumagrove-Quiet-settings.desktop"));
+  EXPECT_TRUE(HasProgram(readText(places_.xscreensaver), (places_.savers / "Quiet.scr").string()));
+  Uninstall("Quiet.scr", places_, out);
+  EXPECT_TRUE(homeFiles().empty()) << "the ~/.xscreensaver it made goes too";
+}
+
+TEST_F(InstallTest, RefusesWhatIsNoScreenSaverAndNamesNotInstalled) {
+  writeText(dir_ / "plain.scr", "not a screen saver");
+  std::ostringstream out;
+  EXPECT_ANY_THROW(Install((dir_ / "plain.scr").string(), places_, out));
+  EXPECT_TRUE(homeFiles().empty());
+  EXPECT_THROW(Uninstall("Never.scr", places_, out), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace lumagrove::lumapack

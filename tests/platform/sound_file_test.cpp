@@ -1,0 +1,67 @@
+// Whole sound files decoded for a render: any rate and channel count comes
+// out as 48 kHz stereo of the file's length; MIDI is synthesized to the
+// length of its notes; a file without sound is refused.
+#include "platform/sound_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio.h"
+#include "files.h"
+#include "platform/media_player.h"
+
+namespace lumagrove {
+namespace {
+
+using testing::TempDir;
+
+double seconds(const StereoSamples& samples) { return static_cast<double>(samples.size() / 2) / 48000; }
+
+float loudest(const StereoSamples& samples) {
+  float top = 0;
+  for (float sample : samples) top = std::max(top, std::abs(sample));
+  return top;
+}
+
+TEST(SoundFileTest, FilesOfEachKindDecodeToStereoOfTheirLength) {
+  TempDir dir;
+  struct Case {
+    const char* file;
+    double seconds;
+  };
+  const Case cases[] = {{"tone.wav", 0.5}, {"tone.ogg", 0.7}, {"tone.mp3", 0.4}, {"tone.flac", 1.0}};
+  for (const auto& c : cases) {
+    testing::writeTone(dir / c.file, 440, c.seconds);
+    const StereoSamples samples = DecodeSoundFile((dir / c.file).string(), 48000);
+    EXPECT_EQ(samples.size() % 2, 0u) << c.file;
+    // MP3 adds its encoder's padding at the start.
+    EXPECT_NEAR(seconds(samples), c.seconds, 0.06) << c.file;
+    EXPECT_GT(loudest(samples), 0.05f) << c.file;
+  }
+}
+
+TEST(SoundFileTest, AMidiMelodyIsSynthesizedToTheLengthOfItsNotes) {
+  TempDir dir;
+  testing::writeMidi(dir / "tune.mid", {60, 64, 67}, 0.3);
+  const StereoSamples samples = DecodeSoundFile((dir / "tune.mid").string(), 48000);
+  // Three notes of 0.3 s, then the last note's release.
+  EXPECT_GT(seconds(samples), 0.85);
+  EXPECT_LT(seconds(samples), 3.0);
+  EXPECT_GT(loudest(samples), 0.01f);
+}
+
+TEST(SoundFileTest, FilesWithoutSoundAreRefused) {
+  TempDir dir;
+  testing::writeText(dir / "text.wav", "not a sound at all");
+  testing::writeText(dir / "text.mid", "not a melody either");
+  ASSERT_EQ(testing::runProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=red:size=16x12:rate=25",
+                                 "-frames:v", "3", (dir / "silent.mp4").string()}),
+            0);
+  for (const char* file : {"text.wav", "text.mid", "silent.mp4", "missing.ogg"}) {
+    EXPECT_THROW(DecodeSoundFile((dir / file).string(), 48000), MediaError) << file;
+  }
+}
+
+}  // namespace
+}  // namespace lumagrove

@@ -1,0 +1,200 @@
+#include "install.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "package/byte_source.h"
+#include "package/package_reader.h"
+#include "xscreensaver_programs.h"
+
+namespace lumagrove::lumapack {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRecordSuffix = ".installed";
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Written to a fresh name beside it and renamed over it: never half a file.
+void writeAtomically(const fs::path& path, const std::string& text, fs::perms perms) {
+  fs::path temporary = path;
+  temporary += ".lumapack-new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write " + temporary.string());
+  }
+  fs::permissions(temporary, perms);
+  fs::rename(temporary, path);
+}
+
+// A word of a launcher's Exec line.
+std::string desktopWord(const std::string& text) {
+  std::string word = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') word += '\\';
+    word += c;
+  }
+  return word + "\"";
+}
+
+std::string desktopValue(const std::string& text) {
+  std::string value;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') continue;
+    value += c;
+  }
+  return value;
+}
+
+std::string launcher(const std::string& name, const std::string& exec, const std::string& comment) {
+  return "[Desktop Entry]\nType=Application\nName=" + desktopValue(name) + "\nComment=" + comment +
+         "\nExec=" + exec + "\nIcon=preferences-desktop-screensaver\nCategories=Graphics;Screensaver;\n"
+         "Terminal=false\n";
+}
+
+struct Installed {
+  std::vector<fs::path> files;   // removed at uninstall
+  std::string programsCommand;   // the entry in ~/.xscreensaver
+  bool madeResources = false;    // ~/.xscreensaver was made by the install
+};
+
+void writeRecord(const fs::path& record, const Installed& installed) {
+  std::string text = "programs " + installed.programsCommand + "\nmade-resources " +
+                     (installed.madeResources ? "1" : "0") + "\n";
+  for (const auto& file : installed.files) text += "file " + file.string() + "\n";
+  writeAtomically(record, text, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+Installed readRecord(const fs::path& record) {
+  Installed installed;
+  std::istringstream in(readText(record));
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("programs ")) installed.programsCommand = line.substr(9);
+    if (line == "made-resources 1") installed.madeResources = true;
+    if (line.starts_with("file ")) installed.files.emplace_back(line.substr(5));
+  }
+  return installed;
+}
+
+// What a set-up beside a real locker looks like, for desktops without XScreenSaver.
+void printLockerSetUp(const fs::path& saver, std::ostream& out) {
+  const std::string word = ShellWord(saver.string());
+  out << "\nWithout XScreenSaver, let a real screen locker lock. XSecureLock locks and plays the show\n"
+         "under its lock (the show is only what it shows; XSecureLock asks for the password):\n"
+         "  xset s 600; xss-lock -l -- env XSECURELOCK_SAVER=" << word << " xsecurelock\n"
+         "Or play the show for 15 s of idle time before i3lock locks:\n"
+         "  xset s 600 15; xss-lock --notifier=\"" << word << " /s\" -- i3lock -n -c 000000\n"
+         "Never run the show alone as the locker: any key ends it and opens the desktop.\n";
+}
+
+}  // namespace
+
+UserPlaces UserPlaces::fromEnvironment() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) throw std::runtime_error("HOME is not set");
+  const char* data = std::getenv("XDG_DATA_HOME");
+  fs::path dataHome = data && *data ? fs::path(data) : fs::path(home) / ".local/share";
+  return {dataHome / "lumagrove/savers", dataHome / "applications", fs::path(home) / ".xscreensaver"};
+}
+
+std::string InstalledName(const std::string& file) {
+  std::string name = fs::path(file).filename().string();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '-';
+  }
+  if (name.empty() || name.front() == '.') name = "saver" + name;
+  return name;
+}
+
+void Install(const std::string& saver, const UserPlaces& places, std::ostream& out) {
+  FileSource source(saver);
+  const Package package = readPackage(source);  // refuses what is not a screen saver
+  const std::string title = package.string(kTitle).empty() ? "Screen Saver" : package.string(kTitle);
+  const std::string name = InstalledName(saver);
+  const fs::path installed = places.savers / name;
+  fs::path record = installed;
+  record += kRecordSuffix;
+  if (fs::exists(record)) Uninstall(name, places, out);  // installed again: the old one goes first
+
+  Installed added;
+  fs::create_directories(places.savers);
+  fs::copy_file(saver, installed, fs::copy_options::overwrite_existing);
+  fs::permissions(installed, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+  added.files.push_back(installed);
+  out << "lumapack: installed " << installed.string() << "\n";
+
+  // XScreenSaver's display modes.
+  added.programsCommand = ShellWord(installed.string());
+  const bool hadResources = fs::exists(places.xscreensaver);
+  const std::string before = hadResources ? readText(places.xscreensaver) : std::string();
+  const std::string after = AddProgram(before, ProgramLine(title, added.programsCommand), added.programsCommand);
+  if (after != before) {
+    if (hadResources) {
+      fs::path backup = places.xscreensaver;
+      backup += ".lumapack-backup";
+      fs::copy_file(places.xscreensaver, backup, fs::copy_options::overwrite_existing);
+      added.files.push_back(backup);
+    }
+    writeAtomically(places.xscreensaver, after, hadResources ? fs::status(places.xscreensaver).permissions()
+                                                             : fs::perms::owner_read | fs::perms::owner_write);
+    added.madeResources = !hadResources;
+    out << "lumapack: listed \"" << title << "\" in " << places.xscreensaver.string() << "\n";
+  }
+
+  // Launchers for the application menu.
+  fs::create_directories(places.applications);
+  const std::string base = "lumagrove-" + fs::path(name).stem().string();
+  const fs::path settings = places.applications / (base + "-settings.desktop");
+  writeAtomically(settings, launcher(title + " Settings", desktopWord(installed.string()) + " /c",
+                                     "Settings of the screen saver"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  added.files.push_back(settings);
+  if (package.directory.StandaloneAllowed) {
+    const fs::path show = places.applications / (base + ".desktop");
+    writeAtomically(show, launcher(title, desktopWord(installed.string()) + " --presentation", "Slide show"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    added.files.push_back(show);
+  }
+  for (const auto& file : added.files) {
+    if (file.extension() == ".desktop") out << "lumapack: wrote " << file.string() << "\n";
+  }
+  writeRecord(record, added);
+  printLockerSetUp(installed, out);
+}
+
+void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& out) {
+  fs::path record = places.savers / InstalledName(name);
+  record += kRecordSuffix;
+  if (!fs::exists(record)) throw std::runtime_error(InstalledName(name) + " is not installed");
+  const Installed installed = readRecord(record);
+  if (!installed.programsCommand.empty() && fs::exists(places.xscreensaver)) {
+    const std::string before = readText(places.xscreensaver);
+    const std::string after = RemoveProgram(before, installed.programsCommand);
+    const std::string cmd = installed.programsCommand;
+    const std::string leftOfOurs = RemoveProgram(AddProgram("", ProgramLine("", cmd), cmd), cmd);
+    if (installed.madeResources && after == leftOfOurs) {
+      fs::remove(places.xscreensaver);  // the install made it, and nothing else came into it
+    } else if (after != before) {
+      writeAtomically(places.xscreensaver, after, fs::status(places.xscreensaver).permissions());
+    }
+    out << "lumapack: removed it from " << places.xscreensaver.string() << "\n";
+  }
+  for (const auto& file : installed.files) {
+    if (fs::remove(file)) out << "lumapack: removed " << file.string() << "\n";
+  }
+  fs::remove(record);
+}
+
+}  // namespace lumagrove::lumapack

@@ -1,0 +1,125 @@
+#include "xscreensaver_programs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace lumagrove::lumapack {
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size() - 1;
+    lines.push_back(text.substr(start, end - start + 1));  // with its line break
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line;
+  return text;
+}
+
+bool continues(const std::string& line) {
+  std::size_t end = line.find_last_not_of("\r\n");
+  return end != std::string::npos && line[end] == '\\';
+}
+
+// The first and one-past-last line of the programs resource; none: first == lines.size().
+std::pair<std::size_t, std::size_t> programsResource(const std::vector<std::string>& lines) {
+  for (std::size_t first = 0; first < lines.size(); ++first) {
+    if (!lines[first].starts_with("programs:")) continue;
+    std::size_t last = first;
+    while (last < lines.size() && continues(lines[last])) ++last;
+    return {first, std::min(last + 1, lines.size())};
+  }
+  return {lines.size(), lines.size()};
+}
+
+// Whether the entry text of `line` runs `command` (the command as a whole word).
+bool runs(const std::string& line, const std::string& command) {
+  std::size_t at = line.find(command);
+  while (at != std::string::npos) {
+    std::size_t after = at + command.size();
+    bool wordStart = at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t' || line[at - 1] == ':';
+    bool wordEnd = after == line.size() || line[after] == ' ' || line[after] == '\t' || line[after] == '\\' ||
+                   line[after] == '\n';
+    if (wordStart && wordEnd) return true;
+    at = line.find(command, at + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ProgramLine(const std::string& label, const std::string& command) {
+  std::string clean;
+  for (char c : label) {
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) clean += c;
+  }
+  return "  \"" + clean + "\"  " + command + "\t\t\t\t    \\n\\\n";
+}
+
+bool HasProgram(const std::string& resources, const std::string& command) {
+  const auto lines = splitLines(resources);
+  const auto [first, end] = programsResource(lines);
+  for (std::size_t i = first; i < end; ++i) {
+    if (runs(lines[i], command)) return true;
+  }
+  return false;
+}
+
+std::string AddProgram(const std::string& resources, const std::string& line, const std::string& command) {
+  if (HasProgram(resources, command)) return resources;
+  auto lines = splitLines(resources);
+  if (!lines.empty() && lines.back().back() != '\n') lines.back() += '\n';
+  const auto [first, end] = programsResource(lines);
+  if (first == lines.size()) {
+    lines.push_back("programs:\t\t\t\t\t\t\t\t      \\\n");
+    lines.push_back(line);
+    lines.push_back("\n");
+    return join(lines);
+  }
+  if (!continues(lines[first])) {
+    // A one-line resource: its value goes to a line of its own, after ours.
+    std::string value = lines[first].substr(std::string("programs:").size());
+    lines[first] = "programs:\t\t\t\t\t\t\t\t      \\\n";
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, "\t\t" + value);
+  }
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, line);
+  return join(lines);
+}
+
+std::string RemoveProgram(const std::string& resources, const std::string& command) {
+  auto lines = splitLines(resources);
+  auto [first, end] = programsResource(lines);
+  for (std::size_t i = end; i-- > first + 1;) {
+    if (!runs(lines[i], command)) continue;
+    // The last line of the resource ends it: the line before then must too.
+    if (!continues(lines[i]) && i - 1 > first && continues(lines[i - 1])) {
+      std::string& before = lines[i - 1];
+      before.erase(before.find_last_not_of("\r\n"), 1);
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return join(lines);
+}
+
+std::string ShellWord(const std::string& path) {
+  bool plain = !path.empty();
+  for (char c : path) {
+    bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
+    plain = plain && safe;
+  }
+  if (plain) return path;
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+}  // namespace lumagrove::lumapack
