@@ -12,7 +12,6 @@
 #include "package/byte_source.h"
 #include "package/package_reader.h"
 #include "package/package_writer.h"
-#include "platform/lazy_library.h"
 #include "platform/media_player.h"
 #include "sound/music.h"
 
@@ -80,7 +79,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("LUMAGROVE_AUDIO_OUTPUT", "null", 1);
   QGuiApplication application(argc, argv);
-  openMediaLibraries();  // as a show does at its start
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::filesystem::remove_all(folder());

@@ -13,7 +13,6 @@
 
 #include "package/byte_source.h"
 #include "package/package_reader.h"
-#include "platform/lazy_library.h"
 #include "platform/qt/media_panel.h"
 #include "platform/qt/show_image.h"
 #include "platform/video_player.h"
@@ -66,7 +65,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  openMediaLibraries();  // as a show does at its start
   const int runs = std::max(1, std::atoi(argv[2]));
   FileSource source(argv[1]);
   Package package = readPackage(source);
