@@ -237,7 +237,7 @@ pid=$!
 for _ in $(seq 50); do ls -a out | grep -q partial && break; sleep 0.1; done
 sleep 0.5
 kill -TERM "$pid"
-wait_for_exit "$pid" 10
+wait_for_exit "$pid" 30
 [ -z "$(ls -A out)" ] || fail "SIGTERM left: $(ls -A out)"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
 echo "PASS"

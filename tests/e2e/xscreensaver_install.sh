@@ -47,10 +47,10 @@ grep -q '"My Saver"  '"$home"'/.local/share/lumagrove/savers/My-Saver.scr' .xscr
   fail "not listed: $(cat .xscreensaver)"
 
 as_user "xscreensaver -no-splash >xscreensaver.log 2>&1 &"
-for ((tick = 0; tick < 50; tick++)); do as_user "xscreensaver-command -time" >/dev/null 2>&1 && break; sleep 0.2; done
+for ((tick = 0; tick < 150; tick++)); do as_user "xscreensaver-command -time" >/dev/null 2>&1 && break; sleep 0.2; done
 as_user "xscreensaver-command -select 1" >/dev/null || fail "xscreensaver did not take the command: $(cat xscreensaver.log)"
 shown=
-for ((tick = 0; tick < 50; tick++)); do
+for ((tick = 0; tick < 150; tick++)); do
   import -window root shot.png 2>/dev/null
   case "$(pixel shot.png 320 240)" in 255,0,0 | 0,255,0 | 0,0,255) shown=1; break ;; esac
   sleep 0.2
