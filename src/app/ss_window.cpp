@@ -20,6 +20,7 @@
 #include "package/text_table.h"
 #include "exit/links.h"
 #include "package/temp_folder.h"
+#include "platform/lazy_library.h"
 #include "platform/messages.h"
 #include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
@@ -191,6 +192,7 @@ bool TSSWindow::readPackage(bool configurationMode) {
 }
 
 void TSSWindow::prepareShow() {
+  openMediaLibraries();  // before the show's own threads start
   if (!readPackage(false)) return;
   if (presentation_ && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
