@@ -20,6 +20,7 @@
 #include "package/text_table.h"
 #include "exit/links.h"
 #include "package/temp_folder.h"
+#include "platform/lazy_library.h"
 #include "platform/messages.h"
 #include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
@@ -191,6 +192,7 @@ bool TSSWindow::readPackage(bool configurationMode) {
 }
 
 void TSSWindow::prepareShow() {
+  openMediaLibraries();  // before the show's own threads start
   if (!readPackage(false)) return;
   if (presentation_ && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
@@ -443,7 +445,8 @@ void TSSWindow::FormClose() {
       }
     }
   }
-  if (saverActive_ && !preview_ && !closedBySignal_ && !TransitionRunning()) DisplayExitBanner();
+  // Inside XScreenSaver's window it decides what follows the show: no banner.
+  if (saverActive_ && !preview_ && !hack_ && !closedBySignal_ && !TransitionRunning()) DisplayExitBanner();
 }
 
 void TSSWindow::DisplayExitBanner() { exitBanner_.DisplayExitBanner(options_.packageFile, package_); }

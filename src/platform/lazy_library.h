@@ -1,0 +1,55 @@
+// A shared library opened when one of its functions is first called rather
+// than when the program starts. The media libraries (mpv, FluidSynth,
+// FFmpeg) and the two hundred libraries they bring cost a start some 130 ms,
+// which the configuration panel and the preview never use.
+//
+// lumasaver is linked against none of them (see src/platform/CMakeLists.txt):
+// for each function it calls, a definition of the same name opens the
+// library by its SONAME, finds the function and calls it (LUMAGROVE_FORWARD).
+// Other programs link the libraries as usual.
+#pragma once
+
+#include <string>
+
+namespace lumagrove {
+
+class LazyLibrary {
+ public:
+  // Opens the library named `soname` now; a failure is kept for symbol().
+  explicit LazyLibrary(const char* soname);
+  LazyLibrary(const LazyLibrary&) = delete;
+  LazyLibrary& operator=(const LazyLibrary&) = delete;
+
+  // The address of the function `name`; throws MediaError when the library
+  // could not be opened or does not hold it.
+  void* symbol(const char* name) const;
+
+ private:
+  std::string soname_;
+  void* handle_ = nullptr;
+  std::string failure_;
+};
+
+// The media libraries, each opened at its first use.
+LazyLibrary& mpvLibrary();
+LazyLibrary& fluidsynthLibrary();
+LazyLibrary& avformatLibrary();
+LazyLibrary& avutilLibrary();
+
+// Opens them all now (in a program linked against them: nothing). A show does
+// so at its start, before its own threads run, so that their set-up runs much
+// as at a program's start and the first melody or clip does not wait for it;
+// the configuration panel and the preview never do.
+void openMediaLibraries();
+
+}  // namespace lumagrove
+
+// Defines the C function `name` taking `params` as one that calls the
+// function of that name in the library `library()`, passing on
+// `args`. The signature must be the one the library's header declares; the
+// compiler refuses any other.
+#define LUMAGROVE_FORWARD(library, result, name, params, args)                                           \
+  extern "C" result name params {                                                                       \
+    static const auto forwarded = reinterpret_cast<decltype(&name)>(library().symbol(#name));          \
+    return forwarded args;                                                                              \
+  }
