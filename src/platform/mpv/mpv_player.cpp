@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <filesystem>
 
+#include "platform/mpv/mpv_options.h"
+
 namespace lumagrove {
 namespace {
 
@@ -20,36 +22,18 @@ NotifyValue valueOf(mpv_end_file_reason reason) {
   return NotifyValue::Failure;
 }
 
-void setOption(mpv_handle* mpv, const char* name, const std::string& value) {
-  mpv_set_option_string(mpv, name, value.c_str());
-}
-
 }  // namespace
 
 MpvPlayer::MpvPlayer(const std::string& name, const AudioOutput& output) : mpv_(mpv_create()) {
   if (!mpv_) throw MediaError("mpv cannot be started");
-  setOption(mpv_, "config", "no");
-  setOption(mpv_, "terminal", "no");
-  setOption(mpv_, "idle", "yes");
-  setOption(mpv_, "vid", "no");
-  setOption(mpv_, "audio-display", "no");
-  setOption(mpv_, "input-default-bindings", "no");
-  // Without a sound device the play goes on, unheard, at its own pace.
-  setOption(mpv_, "audio-fallback-to-null", "yes");
-  setOption(mpv_, "audio-client-name", "lumasaver");
-  switch (output.kind) {
-    case AudioOutput::Kind::Device: break;
-    case AudioOutput::Kind::Null: setOption(mpv_, "ao", "null"); break;
-    case AudioOutput::Kind::File:
-      setOption(mpv_, "ao", "pcm");
-      setOption(mpv_, "ao-pcm-file", (std::filesystem::path(output.folder) / (name + ".pcm")).string());
-      setOption(mpv_, "ao-pcm-append", "yes");
-      setOption(mpv_, "ao-pcm-waveheader", "no");
-      setOption(mpv_, "audio-format", "s16");
-      setOption(mpv_, "audio-samplerate", "44100");
-      setOption(mpv_, "audio-channels", "stereo");
-      break;
-  }
+  setMpvOption(mpv_, "config", "no");
+  setMpvOption(mpv_, "terminal", "no");
+  setMpvOption(mpv_, "idle", "yes");
+  setMpvOption(mpv_, "vid", "no");
+  setMpvOption(mpv_, "audio-display", "no");
+  setMpvOption(mpv_, "input-default-bindings", "no");
+  setMpvAudioOutput(mpv_, output, name);
+  setMpvOption(mpv_, "audio-client-name", "lumasaver");
   if (mpv_initialize(mpv_) < 0) {
     mpv_terminate_destroy(mpv_);
     throw MediaError("mpv cannot be started");

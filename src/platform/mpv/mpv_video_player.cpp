@@ -6,47 +6,32 @@
 #include <QMetaObject>
 #include <QObject>
 #include <cstdlib>
-#include <filesystem>
 
+#include "platform/mpv/mpv_options.h"
 #include "platform/video_player.h"
 #include "platform/video_probe.h"
 
 namespace lumagrove {
 namespace {
 
-void setOption(mpv_handle* mpv, const char* name, const std::string& value) {
-  mpv_set_option_string(mpv, name, value.c_str());
-}
-
 class MpvVideoPlayer final : public VideoPlayer {
  public:
   MpvVideoPlayer() : mpv_(mpv_create()) {
     if (!mpv_) throw MediaError("mpv cannot be started");
-    setOption(mpv_, "config", "no");
-    setOption(mpv_, "terminal", "no");
-    setOption(mpv_, "idle", "yes");
-    setOption(mpv_, "keep-open", "no");
-    setOption(mpv_, "input-default-bindings", "no");
-    setOption(mpv_, "input-vo-keyboard", "no");
-    setOption(mpv_, "input-cursor", "no");
-    setOption(mpv_, "cursor-autohide", "no");
-    setOption(mpv_, "osc", "no");
-    setOption(mpv_, "osd-level", "0");
-    setOption(mpv_, "keepaspect", "no");  // the panel is the video's shape already: fill it
+    setMpvOption(mpv_, "config", "no");
+    setMpvOption(mpv_, "terminal", "no");
+    setMpvOption(mpv_, "idle", "yes");
+    setMpvOption(mpv_, "keep-open", "no");
+    setMpvOption(mpv_, "input-default-bindings", "no");
+    setMpvOption(mpv_, "input-vo-keyboard", "no");
+    setMpvOption(mpv_, "input-cursor", "no");
+    setMpvOption(mpv_, "cursor-autohide", "no");
+    setMpvOption(mpv_, "osc", "no");
+    setMpvOption(mpv_, "osd-level", "0");
+    setMpvOption(mpv_, "keepaspect", "no");  // the panel is the video's shape already: fill it
     const char* output = std::getenv("LUMAGROVE_VIDEO_OUTPUT");
-    setOption(mpv_, "vo", output && *output ? output : "x11");
-    setOption(mpv_, "audio-fallback-to-null", "yes");
-    const AudioOutput audio = AudioOutput::fromEnvironment();
-    if (audio.kind == AudioOutput::Kind::Null) setOption(mpv_, "ao", "null");
-    if (audio.kind == AudioOutput::Kind::File) {
-      setOption(mpv_, "ao", "pcm");
-      setOption(mpv_, "ao-pcm-file", (std::filesystem::path(audio.folder) / "video.pcm").string());
-      setOption(mpv_, "ao-pcm-append", "yes");
-      setOption(mpv_, "ao-pcm-waveheader", "no");
-      setOption(mpv_, "audio-format", "s16");
-      setOption(mpv_, "audio-samplerate", "44100");
-      setOption(mpv_, "audio-channels", "stereo");
-    }
+    setMpvOption(mpv_, "vo", output && *output ? output : "x11");
+    setMpvAudioOutput(mpv_, AudioOutput::fromEnvironment(), "video");
     if (mpv_initialize(mpv_) < 0) {
       mpv_terminate_destroy(mpv_);
       throw MediaError("mpv cannot be started");
