@@ -31,7 +31,7 @@ TOML
   "$build/lumapack" build "${first%.*}.toml" -o "${first%.*}.scr" >/dev/null
 done
 
-exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 4>&1 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 4 -noreset -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 4>&1 2>/dev/null & echo "pid $!")
 read -r line <&3
 xvfb=${line#pid }
 read -r -t 10 number <&3

@@ -16,7 +16,7 @@ WORK=$(mktemp -d)
 XVFB=
 trap '[ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
 cd "$WORK"
-exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -fbdir "$WORK" 4>&1 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 4 -noreset -screen 0 1024x768x24 -nolisten tcp -fbdir "$WORK" 4>&1 2>/dev/null & echo "pid $!")
 read -r line <&3 && XVFB=${line#pid }
 read -r -t 10 number <&3
 export DISPLAY=":$number" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"

@@ -34,7 +34,7 @@ file = "three.png"
 TOML
 "$build/lumapack" build soak.toml -o soak.scr >/dev/null
 
-exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 4 -noreset -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
 read -r line <&3
 xvfb=${line#pid }
 read -r -t 10 number <&3

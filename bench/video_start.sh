@@ -30,7 +30,7 @@ TOML
 "$build/lumapack" build video.toml -o video.scr >/dev/null
 echo "clip: $(($(stat -c %s clip.mp4) / 1048576)) MB, 1920x1080 H.264"
 
-exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 4 -noreset -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
 read -r line <&3
 xvfb=${line#pid }
 read -r -t 10 number <&3

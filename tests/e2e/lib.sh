@@ -20,11 +20,14 @@ fail() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY. Arguments: screen size.
-# The server keeps its screen in $FRAMEBUFFER, which watch_pixels reads.
+# The server keeps its screen in $FRAMEBUFFER, which watch_pixels reads. It
+# does not reset when its last client leaves: a program connecting during a
+# reset can be refused, which a test starting one program as another ends
+# would see now and then.
 start_xvfb() {
   local size=${1:-1024x768x24}
   export FRAMEBUFFER="$WORK/Xvfb_screen0"
-  exec 3< <(Xvfb -displayfd 4 -screen 0 "$size" -nolisten tcp -fbdir "$WORK" 4>&1 2>"$WORK/xvfb.log" & echo "pid $!")
+  exec 3< <(Xvfb -displayfd 4 -screen 0 "$size" -nolisten tcp -noreset -fbdir "$WORK" 4>&1 2>"$WORK/xvfb.log" & echo "pid $!")
   local line number=
   read -r line <&3 && XVFB_PID=${line#pid }
   read -r -t 10 number <&3 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"

@@ -47,10 +47,10 @@ kill -TERM "$pid"
 wait_for_exit "$pid" 5
 [ "$EXIT_STATUS" = 0 ] || fail "the show ended with status $EXIT_STATUS"
 # While the clip plays: green inside the panel, the background outside it.
-playing=$(awk '$2 != "51,102,153" && $3 != "51,102,153" { print; exit }' watch.log)
+# (The panel is black for the moment before the clip's first picture.)
+playing=$(awk '{ split($2, c, ",") } c[2] > 200 && c[1] < 60 && c[3] < 60 { print; exit }' watch.log)
 [ -n "$playing" ] || fail "the clip never showed: $(cat watch.log)"
 set -- $playing
-close_is 0,255,0 "$2" || fail "the middle of the panel shows $2, not the clip"
 close_is 0,255,0 "$3" || fail "the panel's top left corner shows $3, not the clip"
 [ "$4" = "51,102,153" ] || fail "just outside the panel shows $4, not the background"
 # Then blue, at once after the clip's two seconds.
