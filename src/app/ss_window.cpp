@@ -315,6 +315,20 @@ void TSSWindow::openSecondMonitor() {
   secondImage_ = new ShowImage(secondWindow_.get());
   secondImage_->setGeometry(QRect(QPoint(0, 0), screens[1]->geometry().size()));
   loader_.setSecondSurface(secondImage_);
+  secondScreen_ = screens[1];
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
+    if (gone == secondScreen_) leaveSecondMonitor();
+  });
+}
+
+// Its monitor was unplugged: the window goes, the show goes on on the first.
+// The window is only hidden, as a transition or an animation under way may
+// still draw into it until its end.
+void TSSWindow::leaveSecondMonitor() {
+  secondScreen_ = nullptr;
+  loader_.DualMonitor = false;
+  loader_.setSecondSurface(nullptr);
+  secondWindow_->hide();
 }
 
 void TSSWindow::buildConfigurationDialog() {

@@ -104,6 +104,7 @@ class TSSWindow final : public QWidget {
   MediaPanel& mediaPanel();
   void stopMedia();
   void openSecondMonitor();
+  void leaveSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
   void requestTerminate(int code);
@@ -137,6 +138,7 @@ class TSSWindow final : public QWidget {
   QImage previewImage_;
   std::unique_ptr<OtherSaversHeldOff> otherSaversHeld_;
   std::unique_ptr<QWidget> secondWindow_;
+  QScreen* secondScreen_ = nullptr;   // the monitor it covers, while plugged in
   ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window
   ShowImage* secondImage_ = nullptr;  // the same on the second monitor
   QtSlideTimer gifTimer_;  // GifTimer

@@ -1,0 +1,57 @@
+# Two monitors: the show uses both, the items taking turns; when the second
+# monitor is unplugged while the show runs, its window goes and the show goes
+# on on the first, every item there. With two items taking turns on two
+# monitors, each monitor keeps to one of them until the unplugging.
+source "$(dirname "$0")/lib.sh"
+
+# One 1280 x 480 screen seen as two monitors of 640 x 480 side by side.
+start_xvfb 1280x480x24
+export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
+cd "$WORK"
+"$BUILD/tests/e2e/randr_monitor" add left 640x480+0+0 screen
+"$BUILD/tests/e2e/randr_monitor" add right 640x480+640+0
+for colour in red lime; do convert -size 32x24 xc:$colour $colour.png; done
+cat >two.toml <<TOML
+title = "Two"
+[defaults]
+seconds = 1
+stretch = 2
+effects = []
+[background]
+color = "#336699"
+color2 = "#336699"
+TOML
+for colour in red lime; do printf '[[items]]\nfile = "%s.png"\n' "$colour" >>two.toml; done
+"$BUILD/lumapack" build two.toml -o two.scr >/dev/null
+
+./two.scr /s &
+pid=$!
+wait_for_window '^Two$' >/dev/null
+watch_pixels 14 320,240 960,240
+sleep 5
+[ "$(xdotool search --onlyvisible --name '^Two$' | wc -l)" = 2 ] || fail "the show did not open a window on each monitor"
+unplugged=$(watch_time)
+"$BUILD/tests/e2e/randr_monitor" remove right
+sleep 0.5
+[ "$(xdotool search --onlyvisible --name '^Two$' | wc -l)" = 1 ] || fail "the second monitor's window stayed"
+kill -0 "$pid" || fail "the show ended with its second monitor"
+wait "$WATCH_PID"
+kill -TERM "$pid"
+wait_for_exit "$pid" 5
+[ "$EXIT_STATUS" = 0 ] || fail "the show ended with status $EXIT_STATUS"
+
+# Before: red on the first monitor, lime on the second; after: both on the
+# first.
+before=$(awk -v t="$unplugged" '$1 < t' watch.log)
+after=$(awk -v t="$unplugged" '$1 > t + 500' watch.log)
+colours() {  # $1: lines of watch.log, $2: the column; the item colours seen
+  awk -v c="$2" '$c != "51,102,153" && $c != "0,0,0" { print $c }' <<<"$1" | sort -u | tr '\n' ' '
+}
+[ "$(colours "$before" 2)" = "255,0,0 " ] || fail "the first monitor showed $(colours "$before" 2)before: $before"
+# (The show's first item is shown on both at its start.)
+[[ "$(colours "$before" 3)" = *0,255,0* ]] || fail "the second monitor showed $(colours "$before" 3)before: $before"
+[ "$(colours "$after" 2)" = "0,255,0 255,0,0 " ] ||
+  fail "the first monitor showed $(colours "$after" 2)after the unplugging: $after"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
+echo "PASS"
