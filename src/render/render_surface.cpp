@@ -1,6 +1,7 @@
 #include "render/render_surface.h"
 
 #include <QPainter>
+#include <cstring>
 
 #include "platform/stretch_copy.h"
 
@@ -24,17 +25,21 @@ void RenderSurface::beforeChange() {
 void RenderSurface::emitFramesBefore(Micros time) {
   const int64_t count = FramesBefore(time, fps_) - emitted_;
   if (count <= 0) return;
-  sink_(composed(), count, changed_);
+  // An unchanged frame repeats the sink's last picture: it is given the
+  // screen only to look at there and then.
+  sink_(changed_ ? framePicture() : screen_, count, changed_);
   changed_ = false;
   emitted_ += count;
 }
 
-QImage RenderSurface::composed() const {
-  if (!panelVisible_ || panelPicture_.isNull()) return screen_;
-  QImage picture = screen_.copy();
-  QPainter painter(&picture);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(panelArea_, panelPicture_);
+QImage RenderSurface::framePicture() {
+  QImage& picture = pool_.freePicture(screen_.size(), screen_.format());
+  std::memcpy(picture.bits(), screen_.constBits(), static_cast<std::size_t>(screen_.sizeInBytes()));
+  if (panelVisible_ && !panelPicture_.isNull()) {
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(panelArea_, panelPicture_);
+  }
   return picture;
 }
 

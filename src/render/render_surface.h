@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/show_surface.h"
+#include "render/frame_pool.h"
 #include "render/virtual_clock.h"
 
 namespace lumagrove {
@@ -46,12 +47,12 @@ class RenderSurface final : public ShowSurface {
   // Every frame before `time` goes to the sink.
   void emitFramesBefore(Micros time);
   int64_t framesEmitted() const { return emitted_; }
-  // What the screen shows now, the panel included.
-  QImage composed() const;
 
  private:
   // Called before each change: the frames before now show the screen as it was.
   void beforeChange();
+  // What the screen shows now, the panel included, in a picture of its own.
+  QImage framePicture();
 
   QImage screen_;
   QImage bitmap_;
@@ -64,6 +65,7 @@ class RenderSurface final : public ShowSurface {
   QRect panelArea_;
   bool panelVisible_ = false;
   QImage panelPicture_;
+  FramePool pool_;
 };
 
 }  // namespace lumagrove
