@@ -29,12 +29,18 @@ for colour in red lime; do printf '[[items]]\nfile = "%s.png"\n' "$colour" >>two
 pid=$!
 wait_for_window '^Two$' >/dev/null
 watch_pixels 14 320,240 960,240
-sleep 5
-[ "$(xdotool search --onlyvisible --name '^Two$' | wc -l)" = 2 ] || fail "the show did not open a window on each monitor"
+windows_become() {  # $1: how many windows named Two are visible within 5 s
+  for ((tick = 0; tick < 50; tick++)); do
+    [ "$(xdotool search --onlyvisible --name '^Two$' 2>/dev/null | wc -l)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+windows_become 2 || fail "the show did not open a window on each monitor"
+sleep 4
 unplugged=$(watch_time)
 "$BUILD/tests/e2e/randr_monitor" remove right
-sleep 0.5
-[ "$(xdotool search --onlyvisible --name '^Two$' | wc -l)" = 1 ] || fail "the second monitor's window stayed"
+windows_become 1 || fail "the second monitor's window stayed"
 kill -0 "$pid" || fail "the show ended with its second monitor"
 wait "$WATCH_PID"
 kill -TERM "$pid"
