@@ -1,7 +1,10 @@
-// Options every mpv handle of ours shares: where its sound goes.
+// How every mpv handle of ours starts: mpv's own configuration, terminal
+// and key bindings off, idle between files, its sound where we say.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/media_player.h"
 
@@ -9,10 +12,12 @@ struct mpv_handle;
 
 namespace lumagrove {
 
-void setMpvOption(mpv_handle* mpv, const char* name, const std::string& value);
+using MpvOptions = std::initializer_list<std::pair<const char*, std::string>>;
 
-// The sound device, nothing, or raw 16-bit stereo at 44.1 kHz appended to
-// FOLDER/PCM_NAME.pcm. A device that cannot be opened plays on unheard.
-void setMpvAudioOutput(mpv_handle* mpv, const AudioOutput& output, const std::string& pcmName);
+// A started handle with those options, then `own`; `audio` says where its
+// sound goes: the sound device, nothing, or raw 16-bit stereo at 44.1 kHz
+// appended to FOLDER/PCM_NAME.pcm. A device that cannot be opened plays on
+// unheard. Throws MediaError when mpv cannot start.
+mpv_handle* startMpv(MpvOptions own, const AudioOutput& audio, const std::string& pcmName);
 
 }  // namespace lumagrove

@@ -24,20 +24,8 @@ NotifyValue valueOf(mpv_end_file_reason reason) {
 
 }  // namespace
 
-MpvPlayer::MpvPlayer(const std::string& name, const AudioOutput& output) : mpv_(mpv_create()) {
-  if (!mpv_) throw MediaError("mpv cannot be started");
-  setMpvOption(mpv_, "config", "no");
-  setMpvOption(mpv_, "terminal", "no");
-  setMpvOption(mpv_, "idle", "yes");
-  setMpvOption(mpv_, "vid", "no");
-  setMpvOption(mpv_, "audio-display", "no");
-  setMpvOption(mpv_, "input-default-bindings", "no");
-  setMpvAudioOutput(mpv_, output, name);
-  setMpvOption(mpv_, "audio-client-name", "lumasaver");
-  if (mpv_initialize(mpv_) < 0) {
-    mpv_terminate_destroy(mpv_);
-    throw MediaError("mpv cannot be started");
-  }
+MpvPlayer::MpvPlayer(const std::string& name, const AudioOutput& output)
+    : mpv_(startMpv({{"vid", "no"}, {"audio-display", "no"}, {"audio-client-name", "lumasaver"}}, output, name)) {
   mpv_set_wakeup_callback(
       mpv_,
       [](void* context) {

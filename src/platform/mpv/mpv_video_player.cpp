@@ -14,28 +14,24 @@
 namespace lumagrove {
 namespace {
 
+// mpv's X11 output unless LUMAGROVE_VIDEO_OUTPUT names another.
+std::string videoOutput() {
+  const char* output = std::getenv("LUMAGROVE_VIDEO_OUTPUT");
+  return output && *output ? output : "x11";
+}
+
 class MpvVideoPlayer final : public VideoPlayer {
  public:
-  MpvVideoPlayer() : mpv_(mpv_create()) {
-    if (!mpv_) throw MediaError("mpv cannot be started");
-    setMpvOption(mpv_, "config", "no");
-    setMpvOption(mpv_, "terminal", "no");
-    setMpvOption(mpv_, "idle", "yes");
-    setMpvOption(mpv_, "keep-open", "no");
-    setMpvOption(mpv_, "input-default-bindings", "no");
-    setMpvOption(mpv_, "input-vo-keyboard", "no");
-    setMpvOption(mpv_, "input-cursor", "no");
-    setMpvOption(mpv_, "cursor-autohide", "no");
-    setMpvOption(mpv_, "osc", "no");
-    setMpvOption(mpv_, "osd-level", "0");
-    setMpvOption(mpv_, "keepaspect", "no");  // the panel is the video's shape already: fill it
-    const char* output = std::getenv("LUMAGROVE_VIDEO_OUTPUT");
-    setMpvOption(mpv_, "vo", output && *output ? output : "x11");
-    setMpvAudioOutput(mpv_, AudioOutput::fromEnvironment(), "video");
-    if (mpv_initialize(mpv_) < 0) {
-      mpv_terminate_destroy(mpv_);
-      throw MediaError("mpv cannot be started");
-    }
+  MpvVideoPlayer()
+      : mpv_(startMpv({{"keep-open", "no"},
+                       {"input-vo-keyboard", "no"},
+                       {"input-cursor", "no"},
+                       {"cursor-autohide", "no"},
+                       {"osc", "no"},
+                       {"osd-level", "0"},
+                       {"keepaspect", "no"},  // the panel is the video's shape already: fill it
+                       {"vo", videoOutput()}},
+                      AudioOutput::fromEnvironment(), "video")) {
     mpv_set_wakeup_callback(
         mpv_,
         [](void* context) {
