@@ -7,20 +7,10 @@
 
 #include "base/random.h"
 #include "slideshow/flash_items.h"
+#include "fake_timer.h"
 
 namespace lumagrove {
 namespace {
-
-class FakeTimer : public SlideTimer {
- public:
-  void start() override { on = true; }
-  void stop() override { on = false; }
-  bool active() const override { return on; }
-  void setInterval(int milliseconds) override { ms = milliseconds; }
-  int interval() const override { return ms; }
-  bool on = false;
-  int ms = 5000;
-};
 
 // Records the loads; a transition "runs" after each load while `transitions` is set.
 class FakeHost : public ShowHost {
@@ -77,7 +67,7 @@ struct Show {
     return host.loads;
   }
   FakeHost host;
-  FakeTimer timer;
+  testing::FakeTimer timer;
   std::string effect;
   Scheduler scheduler;
 };
