@@ -5,13 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 
 # One 1280 x 480 screen seen as two monitors of 640 x 480 side by side.
-start_xvfb 1280x480x24
-export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"
-mkdir -p "$TMPDIR"
-cd "$WORK"
+setup_show 1280x480x24
 "$BUILD/tests/e2e/randr_monitor" add left 640x480+0+0 screen
 "$BUILD/tests/e2e/randr_monitor" add right 640x480+640+0
-for colour in red lime; do convert -size 32x24 xc:$colour $colour.png; done
 cat >two.toml <<TOML
 title = "Two"
 [defaults]
