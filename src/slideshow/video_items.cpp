@@ -73,6 +73,9 @@ void VideoItems::MPlayNotify(NotifyValue value) {
     return;
   }
   finish();
+  // The only item of a show that cannot be played is not tried again and
+  // again: the show stays on its background.
+  if (value == NotifyValue::Failure && itemCount_ == 1) return;
   nextItemAtOnce_();
 }
 

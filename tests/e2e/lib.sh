@@ -6,10 +6,12 @@ BUILD=${1:?usage: TEST.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=
+SERVER_PIDS=()  # helpers a test started: ended with it
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -51,6 +51,16 @@ TEST(SoundFileTest, AMidiMelodyIsSynthesizedToTheLengthOfItsNotes) {
   EXPECT_GT(loudest(samples), 0.01f);
 }
 
+TEST(SoundFileTest, AMidiMelodyEndsWithItsFileEvenWithANoteNeverReleased) {
+  TempDir dir;
+  testing::writeHeldMidi(dir / "held.mid", 1.0);
+  const StereoSamples samples = DecodeSoundFile((dir / "held.mid").string(), 48000);
+  // The note sounds to the end of the file, then its release: a few seconds
+  // at most, not the quarter of an hour long sounds are cut at.
+  EXPECT_GT(seconds(samples), 0.95);
+  EXPECT_LT(seconds(samples), 1.0 + 3.0 + 0.1);
+}
+
 TEST(SoundFileTest, FilesWithoutSoundAreRefused) {
   TempDir dir;
   testing::writeText(dir / "text.wav", "not a sound at all");

@@ -110,6 +110,17 @@ TEST_F(VideoItemsTest, AClipThatFailsWhilePlayingMovesTheShowOn) {
   EXPECT_FALSE(videos.VideoPlaying);
 }
 
+TEST_F(VideoItemsTest, TheOnlyItemFailingIsNotPlayedAgainAndAgain) {
+  VideoItems videos = make(1);
+  const std::string clip = clipFile();
+  videos.start(clip, 1, player.size);
+  player.onEnd(NotifyValue::Failure);
+  EXPECT_EQ(nextItems, 0) << "the failed clip would be loaded again at once";
+  EXPECT_FALSE(videos.VideoPlaying);
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(std::filesystem::exists(clip));
+}
+
 TEST_F(VideoItemsTest, TheOnlyItemRepeatsAndMuteSilencesIt) {
   VideoItems videos = make(1, /*mute=*/true);
   videos.start(clipFile(), 1, player.size);

@@ -79,6 +79,15 @@ TEST_F(MediaPlayerTest, MidiPlaysThroughTheSynthesizer) {
   EXPECT_LT(total, 3.0);
 }
 
+TEST_F(MediaPlayerTest, AMidiMelodyWithANoteNeverReleasedEndsWithItsFile) {
+  testing::writeHeldMidi(dir_ / "held.mid", 0.5);
+  auto player = makeMediaPlayer("music");
+  EXPECT_EQ(playToEnd(*player, dir_ / "held.mid"), NotifyValue::Successful) << "the melody never ended";
+  double total = 0;
+  for (const auto& run : soundings(dir_ / "music.pcm", {})) total += run.seconds;
+  EXPECT_LT(total, 0.5 + 3.0 + 0.1);
+}
+
 TEST_F(MediaPlayerTest, ClosingNeverNotifies) {
   testing::writeTone(dir_ / "a.mp3", 440, 0.3);
   testing::writeMidi(dir_ / "b.mid", {60}, 0.3);

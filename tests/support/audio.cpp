@@ -50,6 +50,19 @@ void putVarLength(std::vector<uint8_t>& out, uint32_t value) {
   while (count--) out.push_back(bytes[count] | (count ? 0x80 : 0));
 }
 
+constexpr int kMidiDivision = 96;  // ticks a quarter note; at 120 beats a minute a quarter is 0.5 s
+
+// A MIDI file of one track: `track`'s events, then the end of the track.
+void writeMidiTrack(const std::filesystem::path& path, std::vector<uint8_t> track) {
+  track.insert(track.end(), {0xFF, 0x2F, 0x00});
+  std::ofstream out(path, std::ios::binary);
+  out.write("MThd", 4);
+  for (int b : {0, 0, 0, 6, 0, 0, 0, 1, 0, kMidiDivision}) out.put(char(b));
+  out.write("MTrk", 4);
+  for (int shift : {24, 16, 8, 0}) out.put(char((track.size() >> shift) & 0xFF));
+  out.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& arguments) {
@@ -72,8 +85,7 @@ void writeTone(const std::filesystem::path& path, double hz, double seconds) {
 }
 
 void writeMidi(const std::filesystem::path& path, const std::vector<int>& notes, double noteSeconds) {
-  const int division = 96;  // ticks a quarter note; at 120 beats a minute a quarter is 0.5 s
-  const uint32_t ticks = static_cast<uint32_t>(noteSeconds / 0.5 * division);
+  const uint32_t ticks = static_cast<uint32_t>(noteSeconds / 0.5 * kMidiDivision);
   std::vector<uint8_t> track;
   for (int note : notes) {
     putVarLength(track, 0);
@@ -82,13 +94,13 @@ void writeMidi(const std::filesystem::path& path, const std::vector<int>& notes,
     track.insert(track.end(), {0x80, uint8_t(note), 0});
   }
   putVarLength(track, 0);
-  track.insert(track.end(), {0xFF, 0x2F, 0x00});
-  std::ofstream out(path, std::ios::binary);
-  out.write("MThd", 4);
-  for (int b : {0, 0, 0, 6, 0, 0, 0, 1, 0, division}) out.put(char(b));
-  out.write("MTrk", 4);
-  for (int shift : {24, 16, 8, 0}) out.put(char((track.size() >> shift) & 0xFF));
-  out.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
+  writeMidiTrack(path, track);
+}
+
+void writeHeldMidi(const std::filesystem::path& path, double seconds) {
+  std::vector<uint8_t> track = {0x00, 0xC0, 19, 0x00, 0x90, 60, 100};  // a church organ, middle C
+  putVarLength(track, static_cast<uint32_t>(seconds / 0.5 * kMidiDivision));
+  writeMidiTrack(path, track);
 }
 
 std::vector<Sounding> soundings(const std::filesystem::path& rawFile, const std::vector<double>& tones) {

@@ -15,6 +15,9 @@ void writeTone(const std::filesystem::path& path, double hz, double seconds);
 // A type 0 MIDI file of `notes` (MIDI note numbers) of `noteSeconds` each,
 // one after another, on a piano.
 void writeMidi(const std::filesystem::path& path, const std::vector<int>& notes, double noteSeconds);
+// A type 0 MIDI file of one organ note that is never released: the file
+// ends `seconds` after the note started, with the note still held.
+void writeHeldMidi(const std::filesystem::path& path, double seconds);
 
 // Runs a program with its arguments and waits for it; its exit status.
 int runProgram(const std::vector<std::string>& arguments);

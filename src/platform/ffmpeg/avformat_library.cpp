@@ -37,3 +37,6 @@ LUMAGROVE_FORWARD(avformatLibrary, int, av_find_best_stream,
                   (ic, type, wanted_stream_nb, related_stream, decoder_ret, flags))
 LUMAGROVE_FORWARD(avformatLibrary, AVRational, av_guess_sample_aspect_ratio,
                   (AVFormatContext * format, AVStream* stream, AVFrame* frame), (format, stream, frame))
+LUMAGROVE_FORWARD(avutilLibrary, int, av_dict_set, (AVDictionary * *pm, const char* key, const char* value, int flags),
+                  (pm, key, value, flags))
+LUMAGROVE_FORWARD(avutilLibrary, void, av_dict_free, (AVDictionary * *m), (m))

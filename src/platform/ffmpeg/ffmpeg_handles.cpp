@@ -1,9 +1,5 @@
 #include "platform/ffmpeg/ffmpeg_handles.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "platform/media_player.h"
 
 namespace lumagrove::ffmpeg {
@@ -11,11 +7,9 @@ namespace lumagrove::ffmpeg {
 DecodedStream OpenDecodedStream(const std::string& path, AVMediaType kind) {
   const char* name = kind == AVMEDIA_TYPE_AUDIO ? "sound" : "video";
   auto fail = [&](const std::string& why) { return MediaError(path + ": " + why); };
-  av_log_set_level(AV_LOG_QUIET);
   DecodedStream opened;
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) throw fail("cannot be opened");
-  opened.input.reset(raw);
+  opened.input = OpenInput(path);
+  AVFormatContext* raw = opened.input.get();
   if (avformat_find_stream_info(raw, nullptr) < 0) throw fail("cannot be read");
   const AVCodec* decoder = nullptr;
   opened.stream = av_find_best_stream(raw, kind, -1, -1, &decoder, 0);

@@ -30,6 +30,12 @@ using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
 using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 
+// A package's media file opened for reading, its headers read: through the
+// file protocol alone and only as one of the containers of media_formats.h,
+// so that nothing outside the file is ever opened. Throws MediaError naming
+// `path` when it cannot be.
+Input OpenInput(const std::string& path);
+
 // A file, its best stream of `kind` and that stream's decoder, opened.
 struct DecodedStream {
   Input input;

@@ -27,10 +27,7 @@ bool headersGiveAPictureSize(const AVFormatContext* input) {
 }  // namespace
 
 QSize ProbeVideoSize(const std::string& path) {
-  av_log_set_level(AV_LOG_QUIET);
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) throw MediaError(path + ": cannot be opened");
-  ffmpeg::Input input(raw);
+  ffmpeg::Input input = ffmpeg::OpenInput(path);
   // Most containers name the picture size in their headers; only the others
   // need the costlier look into the streams, which decodes a few frames.
   if (!headersGiveAPictureSize(input.get()) && avformat_find_stream_info(input.get(), nullptr) < 0) {

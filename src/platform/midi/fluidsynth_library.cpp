@@ -49,3 +49,4 @@ LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_status, (fluid_player
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_current_tick, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_total_ticks, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_is_midifile, (const char* filename), (filename))
+LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_all_notes_off, (fluid_synth_t * synth, int chan), (synth, chan))

@@ -66,6 +66,8 @@ void MidiPlayer::play() {
     throw MediaError(fileName() + ": cannot be played");
   }
   fluid_player_play(player_);
+  end_ = MelodyEnd{};
+  started_ = std::chrono::steady_clock::now();
   if (output_.kind == AudioOutput::Kind::File) {
     renderToFile();
     return;
@@ -79,11 +81,11 @@ void MidiPlayer::play() {
 void MidiPlayer::renderToFile() {
   std::ofstream out(std::filesystem::path(output_.folder) / (name_ + ".pcm"), std::ios::binary | std::ios::app);
   std::vector<int16_t> frames(2 * 1024);
-  while (!MelodyEnded(player_, synth_)) {
+  for (int64_t written = 0; !end_.reached(player_, synth_, static_cast<double>(written) / kSampleRate); written += 1024) {
     fluid_synth_write_s16(synth_, 1024, frames.data(), 0, 2, frames.data(), 1, 2);
     out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
   }
-  QMetaObject::invokeMethod(&endPoll_, [this] { pollEnd(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&endPoll_, [this] { endOfMelody(); }, Qt::QueuedConnection);
 }
 
 void MidiPlayer::startOutput() {
@@ -109,7 +111,12 @@ void MidiPlayer::stopOutput() {
 }
 
 void MidiPlayer::pollEnd() {
-  if (!player_ || !MelodyEnded(player_, synth_)) return;
+  const std::chrono::duration<double> played = std::chrono::steady_clock::now() - started_;
+  if (player_ && end_.reached(player_, synth_, played.count())) endOfMelody();
+}
+
+void MidiPlayer::endOfMelody() {
+  if (!player_) return;  // closed meanwhile
   close();
   notify(NotifyValue::Successful);
 }

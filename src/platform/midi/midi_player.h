@@ -4,11 +4,13 @@
 
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <thread>
 
 #include "platform/media_player.h"
+#include "platform/midi/synth_setup.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
@@ -37,6 +39,7 @@ class MidiPlayer final : public MediaPlayer {
   void stopOutput();
   void renderToFile();
   void pollEnd();
+  void endOfMelody();
 
   std::string name_;
   AudioOutput output_;
@@ -48,6 +51,8 @@ class MidiPlayer final : public MediaPlayer {
   std::thread pacer_;
   std::atomic<bool> pacing_{false};
   QTimer endPoll_;
+  MelodyEnd end_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace lumagrove

@@ -51,7 +51,9 @@ StereoSamples SynthesizeMidiFile(const std::string& path, int sampleRate) {
   fluid_player_play(player.get());
   StereoSamples samples;
   const std::size_t longest = static_cast<std::size_t>(kLongestMelodySeconds * sampleRate * 2);
-  while (!MelodyEnded(player.get(), synth.get()) && samples.size() < longest) {
+  MelodyEnd end;
+  while (!end.reached(player.get(), synth.get(), static_cast<double>(samples.size() / 2) / sampleRate) &&
+         samples.size() < longest) {
     const std::size_t at = samples.size();
     samples.resize(at + 2 * kBlockFrames);
     float* block = samples.data() + at;

@@ -14,10 +14,15 @@ fluid_settings_t* NewSynthSettings(int sampleRate) {
   return settings;
 }
 
-bool MelodyEnded(fluid_player_t* player, fluid_synth_t* synth) {
+bool MelodyEnd::reached(fluid_player_t* player, fluid_synth_t* synth, double playedSeconds) {
   if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return true;
   const int total = fluid_player_get_total_ticks(player);  // 0 until the file is read
-  return total > 0 && fluid_player_get_current_tick(player) >= total && fluid_synth_get_active_voice_count(synth) == 0;
+  if (total <= 0 || fluid_player_get_current_tick(player) < total) return false;
+  if (lastEventAt_ < 0) {
+    lastEventAt_ = playedSeconds;
+    fluid_synth_all_notes_off(synth, -1);
+  }
+  return fluid_synth_get_active_voice_count(synth) == 0 || playedSeconds - lastEventAt_ >= kReleaseTailSeconds;
 }
 
 }  // namespace lumagrove

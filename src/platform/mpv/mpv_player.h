@@ -1,20 +1,15 @@
-// The mpv backend: one mpv handle per player, its events brought to the main
-// thread through the wakeup callback.
+// The mpv backend of the media player: music and entry sounds, one mpv
+// handle per player.
 #pragma once
 
-#include <QObject>
-#include <cstdint>
-
 #include "platform/media_player.h"
-
-struct mpv_handle;
+#include "platform/mpv/mpv_handle.h"
 
 namespace lumagrove {
 
 class MpvPlayer final : public MediaPlayer {
  public:
   MpvPlayer(const std::string& name, const AudioOutput& output);
-  ~MpvPlayer() override;
 
   void open() override;
   void play() override;
@@ -22,11 +17,7 @@ class MpvPlayer final : public MediaPlayer {
   void setVolume(int percent) override;
 
  private:
-  void drainEvents();
-
-  mpv_handle* mpv_ = nullptr;
-  QObject relay_;              // lives on the main thread: the events are handled there
-  int64_t activeEntry_ = 0;    // mpv's playlist entry of the play that notifies; 0 for none
+  MpvHandle mpv_;
 };
 
 }  // namespace lumagrove
