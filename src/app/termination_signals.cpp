@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+#include "base/stop_request.h"
 #include "package/temp_folder.h"
 
 namespace lumagrove {
@@ -21,6 +22,7 @@ void onGraceOver(int) {
 }
 
 void onSignal(int) {
+  RequestStop();
   char byte = 1;
   [[maybe_unused]] ssize_t written = ::write(gPipe[1], &byte, 1);
   if (!gSignalled) {

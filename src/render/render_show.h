@@ -120,7 +120,7 @@ class RenderShow final : public ShowHost {
   std::unique_ptr<Services> services_;
   ItemLoader loader_;
   VirtualTimer gifTimer_;
-  GifAnimation gif_{gifTimer_};
+  GifAnimation gif_{gifTimer_, GifAnimation::LateFrames::WaitForThem};
   RenderSoundPlayer musicPlayer_;
   RenderSoundPlayer entryPlayer_;
   RenderVideoPlayer videoPlayer_;

@@ -1,6 +1,7 @@
 #include "slideshow/gif_animation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "pixels/blend.h"
@@ -41,6 +42,7 @@ void GifAnimation::AnimateGif() {
 
 void GifAnimation::StopGif() {
   GifTimer.stop();
+  if (gif_) gif_->abandon();
   takePrepared();
   gif_.reset();
   display_ = nullptr;
@@ -53,6 +55,11 @@ void GifAnimation::GifTimerTimer() {
   if (!gif_ || gif_->frameCount() == 0 || !display_) return;
   const int frame = GifFrame;
   if (!prepared_.valid()) prepare(frame);
+  if (!preparedInTime()) {
+    GifTimer.setInterval(kFrameRetryMs);
+    GifTimer.start();
+    return;
+  }
   const QRect area = takePrepared();
   if (!area.isEmpty()) {
     display_->copyRect(shown_, area, area, CopySource::New);
@@ -75,6 +82,11 @@ void GifAnimation::GifTimerTimer() {
 void GifAnimation::prepare(int k) {
   takePrepared();
   prepared_ = std::async(std::launch::async, [this, k] { return drawFrame(k); });
+}
+
+bool GifAnimation::preparedInTime() const {
+  return !prepared_.valid() || lateFrames_ == LateFrames::WaitForThem ||
+         prepared_.wait_for(std::chrono::milliseconds(kLongestFrameWaitMs)) == std::future_status::ready;
 }
 
 QRect GifAnimation::takePrepared() {

@@ -3,7 +3,9 @@
 // over the backdrop (the background with logo and caption) of the screen
 // that shows the item. The next frame is decoded and drawn on a worker
 // thread while the one before stays on the screen, so the main thread only
-// puts finished frames on the screen.
+// puts finished frames on the screen: a frame not finished when its time
+// comes (a big one) is looked for again a little later, and the one before
+// stays meanwhile. Stopping abandons a frame being drawn.
 #pragma once
 
 #include <QImage>
@@ -25,8 +27,23 @@ int shownDelayMs(int fileDelayMs);
 
 class GifAnimation {
  public:
+  // What the main thread does with a frame not finished when its time
+  // comes: looks again kFrameRetryMs later (the show: after waiting
+  // kLongestFrameWaitMs), or waits for it (the render, whose clock is its
+  // own, and tests that want every frame at its tick on any machine).
+  enum class LateFrames { LookAgainLater, WaitForThem };
+  static constexpr int kLongestFrameWaitMs = 5;
+  static constexpr int kFrameRetryMs = 10;
+
   // `GifTimer` paces the frames; its timeouts call GifTimerTimer.
-  explicit GifAnimation(SlideTimer& GifTimer) : GifTimer(GifTimer) {}
+  explicit GifAnimation(SlideTimer& GifTimer, LateFrames lateFrames = LateFrames::LookAgainLater)
+      : GifTimer(GifTimer), lateFrames_(lateFrames) {}
+  // A frame being drawn is abandoned, not waited for.
+  ~GifAnimation() {
+    if (gif_) gif_->abandon();
+  }
+  GifAnimation(const GifAnimation&) = delete;
+  GifAnimation& operator=(const GifAnimation&) = delete;
 
   // StopGif, then reads the GIF of the item being loaded. A GIF that cannot
   // be read is not animated.
@@ -48,8 +65,11 @@ class GifAnimation {
   void prepare(int k);
   // Waits for the frame being drawn, if any; empty when none could be drawn.
   QRect takePrepared();
+  // The frame being drawn is finished (or is waited for), or there is none.
+  bool preparedInTime() const;
 
   SlideTimer& GifTimer;
+  LateFrames lateFrames_;
   std::unique_ptr<GifFrames> gif_;
   ShowSurface* display_ = nullptr;
   QImage backdrop_;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "base/stop_request.h"
 #include "slideshow/picture_loader.h"
 
 namespace lumagrove {
@@ -101,7 +103,6 @@ GifFrames::GifFrames(const std::string& path) : path_(path), file_(std::fopen(pa
   for (const auto& frame : frames_) {
     if (int64_t{frame.rect.width()} * frame.rect.height() > kMaxPicturePixels) fail(path, "a frame larger than 100 megapixels");
   }
-  picture_ = QImage(canvas_.size(), QImage::Format_ARGB32);
   restart();
 }
 
@@ -118,6 +119,8 @@ void GifFrames::restart() {
 
 const QImage& GifFrames::compose(int k) {
   if (k < 0 || k >= frameCount()) fail(path_, "has no frame " + std::to_string(k));
+  checkNotAbandoned();
+  if (picture_.isNull()) picture_ = transparentCanvas();
   if (k <= composed_) restart();
   while (composed_ < k) {
     if (composed_ >= 0) disposeOf(composed_);
@@ -127,12 +130,27 @@ const QImage& GifFrames::compose(int k) {
   return picture_;
 }
 
+// Transparent is all zero bits in ARGB32: memory handed out cleared costs
+// no pass over a canvas that may be 400 MB, and the system provides its
+// pages as the frames first touch them.
+QImage GifFrames::transparentCanvas() const {
+  const qsizetype bytesPerLine = qsizetype{canvas_.width()} * 4;
+  void* pixels = std::calloc(static_cast<std::size_t>(bytesPerLine) * canvas_.height(), 1);
+  if (!pixels) fail(path_, "no memory for its canvas");
+  return QImage(static_cast<uchar*>(pixels), canvas_.width(), canvas_.height(), bytesPerLine, QImage::Format_ARGB32,
+                [](void* block) { std::free(block); }, pixels);
+}
+
+void GifFrames::checkNotAbandoned() const {
+  if (abandoned_ || StopRequested()) fail(path_, "abandoned");
+}
+
 // Frame k leaves the canvas for the next one: as it is, its area given back
 // to the (transparent) background, or what lay under it restored.
 void GifFrames::disposeOf(int k) {
   const Frame& frame = frames_[k];
   if (frame.disposal == DISPOSE_PREVIOUS && !beneath_.isNull()) {
-    picture_ = beneath_.copy();
+    std::memcpy(picture_.bits(), beneath_.constBits(), static_cast<std::size_t>(picture_.sizeInBytes()));
   } else if (frame.disposal == DISPOSE_BACKGROUND) {
     const QRect area = frame.rect.translated(-canvas_.topLeft()).intersected(picture_.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -160,7 +178,11 @@ void GifFrames::decodeNext(int k) {
     break;
   }
   const Frame& frame = frames_[k];
-  if (frame.disposal == DISPOSE_PREVIOUS) beneath_ = picture_.copy();
+  if (frame.disposal == DISPOSE_PREVIOUS) {
+    // One copy, made once and written over by each frame that needs it.
+    if (beneath_.isNull()) beneath_ = transparentCanvas();
+    std::memcpy(beneath_.bits(), picture_.constBits(), static_cast<std::size_t>(picture_.sizeInBytes()));
+  }
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   std::array<QRgb, 256> colors;
@@ -170,6 +192,7 @@ void GifFrames::decodeNext(int k) {
   const int endX = std::min(desc.Width, canvas_.left() + canvas_.width() - desc.Left);
   std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
   for (int y : rowOrder(desc.Height, desc.Interlace)) {
+    checkNotAbandoned();
     if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) fail(path_, "damaged image data");
     const int targetY = desc.Top + y - canvas_.top();
     if (targetY < 0 || targetY >= canvas_.height() || firstX >= endX) continue;

@@ -1,12 +1,14 @@
 // The frames of an animated GIF, decoded one after another from the open
 // file and composed on the GIF's canvas by the disposal rules: only the
-// canvas (and, for a frame that restores what was under it, one copy of it)
-// is kept, never the decoded frames nor the file's bytes. The file is held
-// open, so it may be removed while the animation runs.
+// canvas (made at the first frame composed) and, for a GIF with a frame
+// that restores what was under it, one copy of it are kept, never the
+// decoded frames nor the file's bytes. The file is held open, so it may be
+// removed while the animation runs.
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -39,6 +41,9 @@ class GifFrames {
   // (or a frame's area was given back to the background). `k` is the frame
   // after the one composed last, or 0 to start again.
   const QImage& compose(int k);
+  // Makes a compose running on another thread give up soon, throwing
+  // PictureError; every later one too.
+  void abandon() { abandoned_ = true; }
 
  private:
   struct Frame {
@@ -54,6 +59,8 @@ class GifFrames {
   void restart();
   void disposeOf(int k);
   void decodeNext(int k);
+  void checkNotAbandoned() const;
+  QImage transparentCanvas() const;
 
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -67,6 +74,7 @@ class GifFrames {
   QImage picture_;   // the composed canvas
   QImage beneath_;   // the canvas before a frame that restores it
   int composed_ = -1;
+  std::atomic<bool> abandoned_{false};
   std::unique_ptr<GifFileType, GifCloser> gif_;
 
   friend int readGifBytes(GifFileType* gif, unsigned char* buffer, int length);

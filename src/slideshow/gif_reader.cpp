@@ -4,9 +4,11 @@
 // screen of 65535 x 65535.
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "slideshow/picture_loader.h"
 
 namespace lumagrove {
@@ -104,6 +106,7 @@ void drawFrame(GifFileType* gif, const std::string& path, int transparentIndex, 
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
   for (int y : rowOrder(desc.Height, desc.Interlace)) {
+    if (StopRequested()) fail(path, "abandoned");
     if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) fail(path, "damaged image data");
     int targetY = desc.Top + y - canvas.top();
     if (targetY < 0 || targetY >= canvas.height()) continue;
@@ -167,7 +170,13 @@ LoadedPicture readGifFirstFrame(const std::string& path) {
   picture.delayMs = control.delayMs;
   if (control.transparentIndex != NO_TRANSPARENT_COLOR) picture.transparentColor = colorAt(map, control.transparentIndex);
   picture.image = QImage(canvas.size(), QImage::Format_ARGB32);
-  picture.image.fill(picture.transparentColor.value_or(colorAt(gif->SColorMap, gif->SBackGroundColor)));
+  if (picture.image.isNull()) fail(path, "no memory for the picture");
+  // Row by row, as a big canvas takes a while: the end of the program need not wait for it.
+  const QRgb background = picture.transparentColor.value_or(colorAt(gif->SColorMap, gif->SBackGroundColor));
+  for (int y = 0; y < picture.image.height(); ++y) {
+    if (StopRequested()) fail(path, "abandoned");
+    std::fill_n(reinterpret_cast<QRgb*>(picture.image.scanLine(y)), picture.image.width(), background);
+  }
   picture.naturalSize = picture.image.size();
   drawFrame(gif.get(), path, control.transparentIndex, canvas, picture.image);
   return picture;

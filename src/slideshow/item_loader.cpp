@@ -241,29 +241,28 @@ std::string ItemLoader::extractItem(const ItemRecord& item) {
 }
 
 void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& composition) {
-  if (PictureLoaded) {
-    PictureBitmap = QImage();
-    MaskBitmap = QImage();
-  }
+  MaskBitmap = QImage();
   std::string path = TempFolder() + "SSIMG" + item.Extension;
   DrawnSize drawnSize = [&](QSize natural) { return DrawnSizeFor(mode, natural, size_); };
-  LoadedPicture picture = LoadPicture(path, item.Extension, drawnSize);
-  PictureBitmap = picture.image;
+  LoadedPicture loaded = LoadPicture(path, item.Extension, drawnSize);
+  // The picture at its own size lives only until it is drawn: taken out of
+  // `loaded` so that the changes below make no second copy of it.
+  QImage picture = std::move(loaded.image);
   if (IsGif) {
-    services_.LoadGif(path);
-    makeOpaque(PictureBitmap);
-    if (picture.transparentColor) {
+    makeOpaque(picture);
+    if (loaded.transparentColor) {
       QRgb background = ColorFromColorRef(package_.directory.BackgroundColor).rgb() & 0x00FFFFFF;
-      replaceColor(PictureBitmap, *picture.transparentColor, background);
+      replaceColor(picture, *loaded.transparentColor, background);
     }
   }
-  ApplyPictureFlags(PictureBitmap, item.PictureFlags & 0xFF);
-  PictureLoaded = true;
+  ApplyPictureFlags(picture, item.PictureFlags & 0xFF);
   const QImage* mask = nullptr;
   if (item.MaskIndex >= 0 && LoadMask(item.MaskIndex, MaskBitmap)) mask = &MaskBitmap;
-  Rect r = TargetRect(mode, picture.naturalSize, size_);
-  ComposeInRect(PictureBitmap, composition, r, !IsGif, mask);
+  Rect r = TargetRect(mode, loaded.naturalSize, size_);
+  ComposeInRect(picture, composition, r, !IsGif, mask);
   GifRect = r;
+  picture = QImage();
+  if (IsGif) services_.LoadGif(path);
 }
 
 // The screen behind the video shows the background and the logo; the video

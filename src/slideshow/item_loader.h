@@ -113,9 +113,7 @@ class ItemLoader {
 
   QImage BackgroundBitmap;
   std::optional<QImage> BackgroundPicture;
-  QImage PictureBitmap;
   QImage MaskBitmap;
-  bool PictureLoaded = false;
   QImage LogoBitmap;
   QImage GifBackdrop;
 };

@@ -8,6 +8,7 @@
 
 #include <QTransform>
 
+#include "base/stop_request.h"
 #include "slideshow/picture_loader.h"
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -173,6 +174,10 @@ LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize) {
                          QImage::Format_ARGB32);
   if (cmyk) cmykRow.resize(std::size_t{info.output_width} * 4);
   while (info.output_scanline < info.output_height) {
+    if (StopRequested()) {
+      jpeg_destroy_decompress(&info);
+      throw PictureError(path + ": abandoned");
+    }
     auto* row = picture.image.scanLine(static_cast<int>(info.output_scanline));
     JSAMPROW target = cmyk ? cmykRow.data() : row;
     jpeg_read_scanlines(&info, &target, 1);

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "pictures.h"
 #include "slideshow/drawing.h"
+#include "slideshow/picture_loader.h"
 #include "fake_timer.h"
 
 namespace lumagrove {
@@ -68,6 +69,15 @@ TEST(GifFramesTest, DelaysLoopsAndTheCanvasOfTheFramesAlone) {
   EXPECT_EQ(GifFrames((dir / "b.gif").string()).loopCount(), -1);
 }
 
+TEST(GifFramesTest, AnAbandonedGifComposesNothingMore) {
+  TempDir dir;
+  testing::writeAnimatedGif(dir / "a.gif", {10, 10}, {{QRect(0, 0, 10, 10), 0}, {QRect(0, 0, 10, 10), 1}}, 0);
+  GifFrames gif((dir / "a.gif").string());
+  EXPECT_EQ(gif.compose(0).pixel(5, 5), qRgb(255, 0, 0));
+  gif.abandon();
+  EXPECT_THROW(gif.compose(1), PictureError);
+}
+
 using testing::FakeTimer;
 
 // Remembers every frame the animation puts on the screen.
@@ -114,7 +124,7 @@ class GifAnimationTest : public ::testing::Test {
 
   TempDir dir_;
   FakeTimer timer_;
-  GifAnimation animation_{timer_};
+  GifAnimation animation_{timer_, GifAnimation::LateFrames::WaitForThem};
   QImage backdrop_;
   std::unique_ptr<RecordingSurface> surface_;
 };
@@ -188,6 +198,32 @@ TEST_F(GifAnimationTest, StopGifEndsTheAnimation) {
   EXPECT_FALSE(timer_.on);
   animation_.GifTimerTimer();
   EXPECT_EQ(surface_->frames, 0);
+}
+
+TEST(GifAnimationLateFramesTest, AFrameNotReadyIsLookedForAgainAndTheOneBeforeStays) {
+  // Frames of 16 megapixels take longer to decode than the main thread
+  // waits for one, on any machine.
+  TempDir dir;
+  testing::writeAnimatedGif(dir / "big.gif", {4000, 4000},
+                            {{QRect(0, 0, 4000, 4000), 0}, {QRect(0, 0, 4000, 4000), 1}}, 0);
+  FakeTimer timer;
+  GifAnimation animation(timer);
+  animation.LoadGif((dir / "big.gif").string());
+  QImage backdrop(64, 48, QImage::Format_ARGB32);
+  backdrop.fill(Qt::black);
+  RecordingSurface surface(backdrop.size());
+  animation.setStage(surface, backdrop, Rect{0, 0, 64, 48}, 0);
+  animation.AnimateGif();
+  animation.GifTimerTimer();
+  EXPECT_EQ(surface.frames, 0) << "the main thread waited for the frame";
+  EXPECT_EQ(animation.GifFrame, 0);
+  EXPECT_TRUE(timer.on);
+  EXPECT_EQ(timer.ms, GifAnimation::kFrameRetryMs);
+  // Stopping abandons the frame being drawn; nothing more comes.
+  animation.StopGif();
+  EXPECT_FALSE(timer.on);
+  animation.GifTimerTimer();
+  EXPECT_EQ(surface.frames, 0);
 }
 
 }  // namespace
