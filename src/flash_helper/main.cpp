@@ -5,6 +5,7 @@
 //        stop | quit
 //   out: ready | playing | metadata FRAMES RATE AS3 | frame CURRENT TOTAL | error TEXT
 // usage: lumaflash --window ID --player FOLDER
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,7 +16,10 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWindow>
+#include <chrono>
+#include <csignal>
 #include <iostream>
+#include <thread>
 
 #include "flash/monitor_movie.h"
 #include "flash/swf_header.h"
@@ -33,6 +37,38 @@ void prepareWebEngine() {
   qputenv("QT_QUICK_BACKEND", "software");
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
+}
+
+// The helper and its web engine's processes end with the show: when its
+// input closes (the show ended or was killed), when the show's process dies,
+// and on a termination signal, within a second. The web engine's processes
+// are in the helper's own process group, which goes as a whole.
+constexpr auto kLongestEnd = std::chrono::milliseconds(800);
+
+void endEverything(int = 0) {
+  // Only a group of our own: never the show's.
+  if (getpgrp() == getpid()) ::kill(0, SIGKILL);
+  ::_exit(1);
+}
+
+void endWithTheShow() {
+  ::setpgid(0, 0);
+  struct sigaction action {};
+  action.sa_handler = endEverything;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() == 1) endEverything();  // the show went before we could ask to hear of it
+}
+
+// The show is gone: an orderly quit, and the end of everything if that takes
+// too long (the web engine may not let go once the show's window is gone).
+void endSoon() {
+  QApplication::quit();
+  std::thread([] {
+    std::this_thread::sleep_for(kLongestEnd);
+    endEverything();
+  }).detach();
 }
 
 struct Options {
@@ -79,7 +115,7 @@ class Helper {
       page_.runJavaScript("stopMovie()");
       view_.hide();
     } else if (words.value(0) == "quit") {
-      QApplication::quit();
+      endSoon();
     }
   }
 
@@ -120,6 +156,7 @@ class Helper {
 }  // namespace
 
 int main(int argc, char** argv) {
+  endWithTheShow();
   prepareWebEngine();
   registerAppScheme();
   QApplication application(argc, argv);
@@ -136,7 +173,8 @@ int main(int argc, char** argv) {
     char buffer[4096];
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count <= 0) {
-      QApplication::quit();  // the show is gone
+      input.setEnabled(false);
+      endSoon();  // the show is gone
       return;
     }
     pending.append(buffer, count);

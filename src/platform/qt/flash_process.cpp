@@ -1,7 +1,10 @@
 // The Flash player of the helper program lumaflash: started with the window
 // it plays into, told what to play over its standard input, and heard over
 // its standard output (see src/flash_helper/main.cpp for the lines).
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <cstdio>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +16,9 @@ namespace lumagrove {
 namespace {
 
 constexpr int kQuitWaitMs = 1000;
+// A line from the helper is a few words: a longer one is a fault of the
+// helper's, and what it sends is not kept waiting for a line break for ever.
+constexpr qint64 kLongestLine = 4096;
 
 // The helper: named by LUMAGROVE_FLASH_HELPER, else next to the program,
 // else where this build put it. The player's files lie next to it.
@@ -43,8 +49,7 @@ class HelperFlashPlayer final : public FlashPlayer {
     if (process_.state() == QProcess::NotRunning) return;
     process_.write("quit\n");
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(kQuitWaitMs)) process_.kill();
-    process_.waitForFinished(kQuitWaitMs);
+    if (!process_.waitForFinished(kQuitWaitMs)) killHelper();
   }
 
   void play(const std::string& path, QSize size, bool input) override {
@@ -75,6 +80,13 @@ class HelperFlashPlayer final : public FlashPlayer {
     process_.start(helper_, arguments_);
   }
 
+  // The helper and its web engine's processes, which share its process group.
+  void killHelper() {
+    const qint64 helper = process_.processId();
+    if (helper > 0 && ::kill(static_cast<pid_t>(-helper), SIGKILL) != 0) process_.kill();
+    process_.waitForFinished(kQuitWaitMs);
+  }
+
   void readLines() {
     while (process_.canReadLine()) {
       const QStringList words = QString::fromUtf8(process_.readLine()).trimmed().split(' ');
@@ -88,6 +100,13 @@ class HelperFlashPlayer final : public FlashPlayer {
       } else if (kind == "error") {
         watch_.lost();
       }
+    }
+    if (process_.bytesAvailable() > kLongestLine) {
+      std::fprintf(stderr, "lumasaver: the Flash helper sent a line of over %lld bytes; it is stopped\n",
+                   static_cast<long long>(kLongestLine));
+      killHelper();
+      process_.readAll();
+      watch_.lost();
     }
   }
 
