@@ -119,7 +119,7 @@ int encode(const Options& o) {
   MediaWriter writer(settings);
   int64_t frames = 0;
   {
-    BackgroundWriter background(writer);
+    BackgroundWriter background(writer, BackgroundWriter::DepthFor(QSize(width, height)));
     QImage picture(width, height, QImage::Format_ARGB32);
     const int64_t samplesPerFrame = 2 * 48000 / fps;
     int64_t count = 0;

@@ -1,6 +1,16 @@
 #include "render/background_writer.h"
 
+#include <algorithm>
+
 namespace lumagrove {
+
+std::size_t BackgroundWriter::DepthFor(QSize size) {
+  constexpr std::size_t kMostJobs = 4;
+  constexpr std::size_t kFramesBesideTheJobs = 2;  // the encoder's and the one being drawn
+  const std::size_t frameBytes = static_cast<std::size_t>(std::max(size.width(), 1)) * std::max(size.height(), 1) * 4;
+  const std::size_t frames = kBytesInFlight / frameBytes;
+  return std::clamp<std::size_t>(frames > kFramesBesideTheJobs ? frames - kFramesBesideTheJobs : 0, 1, kMostJobs);
+}
 
 BackgroundWriter::BackgroundWriter(MediaWriter& writer, std::size_t depth)
     : writer_(writer), depth_(depth), thread_([this] { work(); }) {}

@@ -18,6 +18,13 @@ namespace lumagrove {
 
 class BackgroundWriter {
  public:
+  // What the render's own frames may take at most: those waiting here, the
+  // one the encoder reads and the one being drawn.
+  static constexpr std::size_t kBytesInFlight = 256u << 20;
+  // How many jobs may wait for frames of `size`: up to 4, as many as
+  // kBytesInFlight leaves room for, and never none.
+  static std::size_t DepthFor(QSize size);
+
   explicit BackgroundWriter(MediaWriter& writer, std::size_t depth = 4);
   // Stops the thread; what still waits is dropped.
   ~BackgroundWriter();

@@ -212,6 +212,11 @@ cases=(
   "render.scr|-o red.png/a.mp4|cannot write"
   "render.scr|-o out/a.avi|.mp4 (H.264 and AAC) or .webm"
   "render.scr|-o out/a.mp4 --size 321x240|even"
+  "render.scr|-o out/a.mp4 --size 8192x8192|between 1x1 and 4096x4096"
+  "render.scr|-o out/a.mp4 --size 4096x4096|as many pixels as 4096x2160"
+  "render.scr|-o out/a.mp4 --seconds 1e-9|at least one frame"
+  "render.scr|-o out/a.mp4 --seconds 0.02 --fps 30|at least one frame"
+  "render.scr|-o out/folder.mp4 --seconds 3000|it is a folder"
   "render.scr|-o out/a.mp4 --items 2 --seconds 3|not both"
   "render.scr|-o out/a.mp4 --preset turbo|--preset is one of"
   "render.scr|-o out/a.mp4 --crf 60|--crf runs from 0 to 51"
@@ -221,11 +226,13 @@ cases=(
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r package arguments expected <<<"$case"
+  [[ $arguments == *folder.mp4* ]] && mkdir out/folder.mp4
   status=0
   # shellcheck disable=SC2086
   "$LUMAPACK" render "$package" $arguments >out.txt 2>err.txt || status=$?
   [ "$status" != 0 ] || fail "render $package $arguments succeeded"
   grep -qF -- "$expected" err.txt || fail "render $package $arguments said: $(cat err.txt)"
+  rmdir out/folder.mp4 2>/dev/null || true
   [ -z "$(ls -A out)" ] || fail "render $package $arguments left: $(ls -A out)"
 done
 [ "$(cat kept.mp4)" = "an older file" ] || fail "a failed render changed the output already there"

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "render/background_writer.h"
 #include "render/frame_pool.h"
 #include "render/render_surface.h"
 
@@ -59,6 +60,21 @@ TEST(FramePoolTest, FramesASinkKeepsShowTheirOwnMomentWhileTheScreenChanges) {
   EXPECT_EQ(kept[1], filled(Qt::green));
   EXPECT_EQ(kept[2].pixelColor(1, 1), QColor(Qt::blue));  // the panel over the screen
   EXPECT_EQ(kept[2].pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST(BackgroundWriterTest, TheFramesInFlightStayWithinTheirBudgetAtEverySize) {
+  struct Case {
+    QSize size;
+    std::size_t depth;
+  };
+  const Case cases[] = {{{320, 240}, 4}, {{1920, 1080}, 4}, {{3840, 2160}, 4}, {{4096, 4096}, 1}, {{8192, 8192}, 1}};
+  for (const Case& c : cases) {
+    const std::size_t depth = BackgroundWriter::DepthFor(c.size);
+    EXPECT_EQ(depth, c.depth) << c.size.width() << "x" << c.size.height();
+    // The jobs, the encoder's frame and the one being drawn.
+    const std::size_t frameBytes = std::size_t(c.size.width()) * c.size.height() * 4;
+    if (depth > 1) EXPECT_LE((depth + 2) * frameBytes, BackgroundWriter::kBytesInFlight);
+  }
 }
 
 }  // namespace

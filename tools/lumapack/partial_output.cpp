@@ -47,6 +47,9 @@ mode_t currentUmask() {
 }  // namespace
 
 PartialOutput::PartialOutput(const std::filesystem::path& target) : target_(target) {
+  // What the file could never replace is refused before any work is done.
+  std::error_code error;
+  if (std::filesystem::is_directory(target, error)) throw std::runtime_error("cannot write " + target.string() + ": it is a folder");
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::string pattern = (folder / ("." + target.filename().string() + ".partial-XXXXXX")).string();
   if (pattern.size() >= sizeof gPartialPath) throw std::runtime_error("the output's name is too long");

@@ -59,7 +59,7 @@ int renderShow(const RenderJob& job, std::ostream& out, std::ostream& errors) {
                                     !job.show.mute});
   RenderSummary summary;
   {
-    BackgroundWriter writing(writer);
+    BackgroundWriter writing(writer, BackgroundWriter::DepthFor(job.show.size));
     background = &writing;
     // Whatever the show still draws as it ends after this scope goes nowhere.
     struct Unhook {

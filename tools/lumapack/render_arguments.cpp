@@ -1,6 +1,7 @@
 // The arguments of `lumapack render`, one row each.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 
 #include "arguments.h"
@@ -9,7 +10,11 @@
 namespace lumagrove::lumapack {
 namespace {
 
-constexpr int kLargestSide = 8192;
+// The largest render: 4K, also standing (4096 x 2160 or 2160 x 4096). The
+// encoder and the show's bitmaps take about 1.4 GB there; twice the pixels
+// take 1.9 GB, and libx264 alone more than that at 8192 x 8192.
+constexpr int kLargestSide = 4096;
+constexpr int64_t kLargestPixels = int64_t{4096} * 2160;
 constexpr int kHighestFps = 120;
 constexpr int kMostItems = 100000;
 constexpr double kLongestSeconds = 24 * 3600;
@@ -50,9 +55,13 @@ const OptionRow kOptions[] = {
     {"-o", [](RenderJob& job, const std::string& value) { job.output = value; }},
     {"--size",
      [](RenderJob& job, const std::string& value) {
-       job.show.size = parseSize(value, "--size", kLargestSide);
+       const QSize size = parseSize(value, "--size", kLargestSide);
+       if (int64_t{size.width()} * size.height() > kLargestPixels) {
+         throw UsageError("--size holds at most as many pixels as 4096x2160");
+       }
        // The encoders' 4:2:0 pictures take two pixels by two.
-       if (job.show.size.width() % 2 || job.show.size.height() % 2) throw UsageError("--size must be even on both sides");
+       if (size.width() % 2 || size.height() % 2) throw UsageError("--size must be even on both sides");
+       job.show.size = size;
      }},
     {"--fps", [](RenderJob& job, const std::string& value) { job.show.fps = inRange(value, "--fps", 1, kHighestFps); }},
     {"--items",
@@ -112,6 +121,9 @@ RenderJob parseRenderArguments(const std::vector<std::string>& args) {
   }
   if (package.empty() || job.output.empty()) throw UsageError("render needs a screen saver and -o OUT");
   if (job.show.items && job.show.seconds) throw UsageError("render takes --items or --seconds, not both");
+  if (job.show.seconds && *job.show.seconds * job.show.fps < 1) {
+    throw UsageError("--seconds must last at least one frame (1/" + std::to_string(job.show.fps) + " s)");
+  }
   job.show.packageFile = package;
   const std::string extension = lowercaseExtension(job.output);
   if (extension == ".mp4") {
