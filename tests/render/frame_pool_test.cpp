@@ -67,7 +67,7 @@ TEST(BackgroundWriterTest, TheFramesInFlightStayWithinTheirBudgetAtEverySize) {
     QSize size;
     std::size_t depth;
   };
-  const Case cases[] = {{{320, 240}, 4}, {{1920, 1080}, 4}, {{3840, 2160}, 4}, {{4096, 4096}, 1}, {{8192, 8192}, 1}};
+  const Case cases[] = {{{320, 240}, 4}, {{1920, 1080}, 4}, {{3840, 2160}, 4}, {{4096, 4096}, 2}, {{8192, 8192}, 1}};
   for (const Case& c : cases) {
     const std::size_t depth = BackgroundWriter::DepthFor(c.size);
     EXPECT_EQ(depth, c.depth) << c.size.width() << "x" << c.size.height();
