@@ -148,7 +148,10 @@ void ShowController::FinishScreenSaver(bool verify) {
     scheduler_.Resume();
     // Refused: only movement from where the pointer is now asks again, not
     // the events the dialog's closing brings.
-    if (!verify) exitTest_.recordPointer(QCursor::pos());
+    if (!verify) {
+      exitTest_.recordPointer(QCursor::pos());
+      if (TransAbort) goOnAfterRefusal();
+    }
   }
   if (!verify) return;
   try {
@@ -164,6 +167,18 @@ void ShowController::FinishScreenSaver(bool verify) {
     }
   } catch (...) {
   }
+}
+
+// The password was refused after a transition had been cut short for the
+// end: the show runs again as it was before the input, so that nothing asks
+// again until new input comes. The item whose transition was cut shows
+// whole, its GIF moves, the music plays again; the timer runs (Resume).
+void ShowController::goOnAfterRefusal() {
+  TransAbort = false;
+  TransNoRepaint = false;
+  loader_.showLoadedInFull();
+  AnimateGif();
+  if (restartMedia) restartMedia();
 }
 
 bool ShowController::transitionBusy() const { return TransitionRunning(); }

@@ -56,6 +56,9 @@ class ShowController final : public QObject, public ShowHost {
   std::function<bool()> verifyPassword;
   // Stops the video, the music and the entry sound when the show ends.
   std::function<void()> stopMedia;
+  // Starts the music again when a refused password lets the show go on
+  // after its media were stopped.
+  std::function<void()> restartMedia;
   const ExitTest& exitTest() const { return exitTest_; }
   Scheduler& scheduler() { return scheduler_; }
   // The next item now: a video or Flash movie that ended moves the show on.
@@ -83,6 +86,7 @@ class ShowController final : public QObject, public ShowHost {
 
  private:
   void apply(const ExitDecision& decision);
+  void goOnAfterRefusal();
   void PresPanelHideTimerTimer();
 
   QWidget& window_;

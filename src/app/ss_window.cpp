@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 #include "app/password_dialog.h"
 #include "app/preview_image.h"
@@ -247,7 +248,7 @@ void TSSWindow::prepareFlash() {
 // The password is asked only of a show the host started with /s, and only
 // when the user's desktop settings ask for it.
 void TSSWindow::preparePasswordCheck() {
-  if (options_.request.mode != HostMode::Show || presentation_ || !ScreenSaveUsePassword(store_)) return;
+  if (options_.request.mode != HostMode::Show || !ScreenSaveUsePassword(store_, std::cerr)) return;
   passwordCheck_ = makePamPasswordCheck();
   show_->verifyPassword = [this] { return verifyPassword(); };
 }
@@ -291,6 +292,9 @@ void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
   show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
+  show_->restartMedia = [this] {
+    if (music_ && !package_.directory.DefaultMute) music_->resume();
+  };
   preparePasswordCheck();
   if (hack_) show_->leaveEndToHost();
   services_.onTransitionEnd = [this] {

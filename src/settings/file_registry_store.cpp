@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <utility>
 
@@ -47,14 +48,19 @@ class FileLock {
   int fd_ = -1;
 };
 
-RegFile readFile(const std::filesystem::path& file) {
+// The file's bytes; none when there is no file.
+std::optional<std::string> readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    if (!std::filesystem::exists(file)) return RegFile{};
+    if (!std::filesystem::exists(file)) return std::nullopt;
     throw RegistryDamagedError("cannot read " + file.string());
   }
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return RegFile::parse(bytes, file.string());
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RegFile readFile(const std::filesystem::path& file) {
+  const auto bytes = readBytes(file);
+  return bytes ? RegFile::parse(*bytes, file.string()) : RegFile{};
 }
 
 void writeAll(int fd, const std::string& text, const std::string& path) {
@@ -179,6 +185,18 @@ void FileRegistryStore::update(const std::function<void(RegFile&)>& change) {
   change(file);
   removeStaleTemporaries(file_);
   replaceFile(file_, file.serialize());
+}
+
+std::unique_ptr<RegistryKey> FileRegistryStore::openKeyAlone(const std::string& path) {
+  const std::string full = std::string(kRoot) + path;
+  std::optional<std::string> bytes;
+  {
+    FileLock lock(lock_, false, false);
+    bytes = readBytes(file_);
+  }
+  if (!bytes) return nullptr;
+  auto section = RegFile::parseSection(*bytes, file_.string(), full);
+  return section ? std::make_unique<FileRegistryKey>(*this, full, std::move(*section)) : nullptr;
 }
 
 std::unique_ptr<RegistryKey> FileRegistryStore::openKey(const std::string& path, bool create) {

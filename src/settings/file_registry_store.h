@@ -18,6 +18,7 @@ class FileRegistryStore final : public RegistryStore {
   static std::filesystem::path defaultPath();
 
   std::unique_ptr<RegistryKey> openKey(const std::string& path, bool create) override;
+  std::unique_ptr<RegistryKey> openKeyAlone(const std::string& path) override;
 
   const std::filesystem::path& file() const { return file_; }
 

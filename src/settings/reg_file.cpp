@@ -270,19 +270,73 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+namespace {
+
+// The lines of a file after its header line: the index of the first one.
+std::size_t afterHeader(const std::vector<std::string>& lines, const std::string& fileName) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = trimmed(lines[i]);
+    if (line.empty()) continue;
+    if (line != kHeader && line != kOldHeader) {
+      throw RegistryDamagedError(fileName + ":" + std::to_string(i + 1) + ": not a registry export");
+    }
+    return i + 1;
+  }
+  return lines.size();
+}
+
+// The value whose first line is lines[i], continued on the next lines while a
+// line ends with '\'; `i` is left on its last line.
+RegEntry parseValue(const std::vector<std::string>& lines, std::size_t& i, const std::string& where) {
+  RegEntry entry;
+  entry.raw = {lines[i]};
+  std::string joined(trimmed(lines[i]));
+  while (joined.ends_with("\\") && i + 1 < lines.size()) {
+    joined.pop_back();
+    entry.raw.push_back(lines[++i]);
+    joined += trimmed(lines[i]);
+  }
+  LineParser parser(joined, where);
+  entry.name = parser.take("@") ? "@" : parser.quoted();
+  if (!parser.take("=")) parser.fail("\"=\" was expected after the value name");
+  parseData(parser, entry);
+  return entry;
+}
+
+bool isSectionLine(std::string_view line) { return line.starts_with("["); }
+
+}  // namespace
+
+std::optional<RegSection> RegFile::parseSection(std::string_view bytes, const std::string& fileName,
+                                                std::string_view path) {
+  auto lines = splitLines(decodeFile(bytes));
+  std::optional<RegSection> found;
+  bool inside = false;
+  for (std::size_t i = afterHeader(lines, fileName); i < lines.size(); ++i) {
+    std::string_view line = trimmed(lines[i]);
+    if (isSectionLine(line)) {
+      if (found) break;  // the first section of that path is the key, as find() takes it
+      const bool deletion = line.starts_with("[-");
+      inside = !deletion && line.ends_with("]") && equalsIgnoringCase(line.substr(1, line.size() - 2), path);
+      if (inside) found = RegSection{.path = std::string(path), .raw = {lines[i]}};
+      continue;
+    }
+    if (!inside || line.empty()) continue;
+    if (line.starts_with(";")) {
+      found->entries.push_back(RegEntry{.isValue = false, .raw = {lines[i]}});
+      continue;
+    }
+    found->entries.push_back(parseValue(lines, i, fileName + ":" + std::to_string(i + 1)));
+  }
+  return found;
+}
+
 RegFile RegFile::parse(std::string_view bytes, const std::string& fileName) {
   RegFile file;
   auto lines = splitLines(decodeFile(bytes));
-  bool headerSeen = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = afterHeader(lines, fileName); i < lines.size(); ++i) {
     std::string where = fileName + ":" + std::to_string(i + 1);
     std::string_view line = trimmed(lines[i]);
-    if (!headerSeen) {
-      if (line.empty()) continue;
-      if (line != kHeader && line != kOldHeader) throw RegistryDamagedError(where + ": not a registry export");
-      headerSeen = true;
-      continue;
-    }
     if (line.empty()) continue;
     if (line.starts_with(";")) {
       RegEntry comment{.isValue = false, .raw = {lines[i]}};
@@ -290,7 +344,7 @@ RegFile RegFile::parse(std::string_view bytes, const std::string& fileName) {
       else file.sections_.back().entries.push_back(comment);
       continue;
     }
-    if (line.starts_with("[")) {
+    if (isSectionLine(line)) {
       if (!line.ends_with("]")) throw RegistryDamagedError(where + ": a key line must end with \"]\"");
       RegSection section;
       section.deletion = line.starts_with("[-");
@@ -300,20 +354,7 @@ RegFile RegFile::parse(std::string_view bytes, const std::string& fileName) {
       continue;
     }
     if (file.sections_.empty()) throw RegistryDamagedError(where + ": a value before any key");
-    // A value, continued on the next lines while a line ends with '\'.
-    RegEntry entry;
-    entry.raw = {lines[i]};
-    std::string joined(line);
-    while (joined.ends_with("\\") && i + 1 < lines.size()) {
-      joined.pop_back();
-      entry.raw.push_back(lines[++i]);
-      joined += trimmed(lines[i]);
-    }
-    LineParser parser(joined, where);
-    entry.name = parser.take("@") ? "@" : parser.quoted();
-    if (!parser.take("=")) parser.fail("\"=\" was expected after the value name");
-    parseData(parser, entry);
-    file.sections_.back().entries.push_back(std::move(entry));
+    file.sections_.back().entries.push_back(parseValue(lines, i, where));
   }
   return file;
 }

@@ -33,6 +33,12 @@ class RegFile {
   // Reads UTF-8 (with or without a byte-order mark) or UTF-16LE with its
   // mark; CR LF or LF. Throws RegistryDamagedError naming `fileName` and the line.
   static RegFile parse(std::string_view bytes, const std::string& fileName);
+  // Only the key `path` of such a file, its lines parsed as parse() does and
+  // every other key's passed over: damage elsewhere does not matter. None
+  // when the file holds no such key; RegistryDamagedError when the file is no
+  // registry export or the key's own lines are damaged.
+  static std::optional<RegSection> parseSection(std::string_view bytes, const std::string& fileName,
+                                                std::string_view path);
   // UTF-8 with LF line ends.
   std::string serialize() const;
 

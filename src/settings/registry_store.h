@@ -47,6 +47,11 @@ class RegistryStore {
   // ("Software\Lumagrove\My Saver"); names compare without regard to case.
   // Returns nullptr when the key does not exist and `create` is false.
   virtual std::unique_ptr<RegistryKey> openKey(const std::string& path, bool create) = 0;
+  // The key `path` read on its own: damage elsewhere in the store does not
+  // keep it from being read (RegistryDamagedError only for damage of its own
+  // or a store that cannot be read at all). Returns nullptr when it does not
+  // exist.
+  virtual std::unique_ptr<RegistryKey> openKeyAlone(const std::string& path) { return openKey(path, false); }
 };
 
 }  // namespace lumagrove

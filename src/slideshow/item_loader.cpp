@@ -317,6 +317,10 @@ void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSur
   if (!worker) services_.AnimateGif();
 }
 
+void ItemLoader::showLoadedInFull() {
+  if (loadedOn_) loadedOn_->showNow(loadedOn_->bitmap());
+}
+
 void ItemLoader::LoadImage(int index, bool desktopStart) {
   renewBackground();
   ItemRecord* item = index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
@@ -357,6 +361,7 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
       decorate(composition, *item);
       MainMonitorNext = DualMonitor ? !MainMonitorNext : true;
       target = (MainMonitorNext || !second_) ? &main_ : second_;
+      loadedOn_ = target;
       target->setBitmapHeld(composition);
       if (IsGif) services_.setGifStage(*target, GifBackdrop, GifRect, item->PictureFlags & 0xFF);
     }

@@ -59,6 +59,9 @@ class ItemLoader {
   void LoadLogo();
 
   void LoadImage(int index, bool desktopStart);
+  // The item loaded last shows whole on the screen it went to: after a
+  // transition that ended without its last picture.
+  void showLoadedInFull();
   // The image control of the second monitor, when one is used.
   void setSecondSurface(ShowSurface* second) { second_ = second; }
   // Who plays video items; without one they are skipped like failed loads.
@@ -107,6 +110,7 @@ class ItemLoader {
   ShowServices& services_;
   ShowSurface& main_;
   ShowSurface* second_;
+  ShowSurface* loadedOn_ = nullptr;  // where the item loaded last went
   VideoItems* video_ = nullptr;
   FlashItems* flash_ = nullptr;
   QSize size_;

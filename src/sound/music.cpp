@@ -115,6 +115,10 @@ void Music::deleteCurrentMelodyFile() {
   if (!path.empty()) std::remove(path.c_str());
 }
 
+void Music::resume() {
+  if (current_ >= 0 && current_ < playlist_.count()) LoadMelody(current_);
+}
+
 void Music::stop() {
   ++generation_;  // a melody still being copied out will not start
   waitForCopy();

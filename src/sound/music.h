@@ -36,6 +36,9 @@ class Music {
   // The end of the show: the player closes without a word, and the file it
   // played last goes unless it is one of the user's own.
   void stop();
+  // After stop(): the melody that played last plays again from its start,
+  // if the playlist had not ended.
+  void resume();
   // The copied-out file of the current melody, if there is one.
   void deleteCurrentMelodyFile();
 

@@ -57,6 +57,64 @@ wait_for_exit "$pid" 10
 grep -q "sesame\|guess" out.log && fail "the password was printed"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
 
+# The dialog, a second window of the show's, comes up within 5 s; returns 1 when not.
+dialog_shows() {
+  local tick
+  for ((tick = 0; tick < 50; tick++)); do
+    [ -n "$(xdotool search --onlyvisible --name '^Locked$' 2>/dev/null | sed -n 2p)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Refused while a transition was being drawn (a crossfade of some 6 s): the
+# show goes on as before and asks again only on new input.
+three_item_manifest fading.toml Locked 'seconds = 1
+effects = [115]
+effect_speed = 1'
+"$BUILD/lumapack" build fading.toml -o fading.scr >/dev/null
+LD_PRELOAD="$wrapper" ./fading.scr /s >out.log 2>&1 &
+pid=$!
+wait_for_window '^Locked$' >/dev/null
+sleep 2  # the first item's second, then into the crossfade
+xdotool mousemove 100 100 sleep 0.3 mousemove 300 300
+dialog_shows || fail "no password dialog came up after the transition"
+sleep 0.5
+xdotool type --delay 20 'wrong guess'
+xdotool key Return
+sleep 3  # PAM makes a failed try wait
+[ -z "$(xdotool search --onlyvisible --name '^Locked$' | sed -n 2p)" ] || fail "the dialog came back by itself"
+watch_pixels 4 20,20
+wait "$WATCH_PID"
+[ "$(wc -l <watch.log)" -ge 3 ] || fail "the show stood still after the refused password: $(cat watch.log)"
+[ -z "$(xdotool search --onlyvisible --name '^Locked$' | sed -n 2p)" ] || fail "the dialog came back by itself"
+kill -TERM "$pid"
+wait_for_exit "$pid" 10
+[ "$EXIT_STATUS" = 0 ] || fail "the show ended with status $EXIT_STATUS"
+
+# Damage elsewhere in the settings file does not switch the question off.
+asks 1
+printf '[HKEY_CURRENT_USER\\Software\\Lumagrove\\Another]\n"Seconds"=dword:not-a-number\n' >>"$store"
+LD_PRELOAD="$wrapper" ./locked.scr /s 2>damaged.log &
+pid=$!
+wait_for_window '^Locked$' >/dev/null
+xdotool mousemove 100 100 sleep 0.3 mousemove 300 300
+dialog_shows || fail "with damage elsewhere in the settings file the password was not asked for"
+kill -0 "$pid" 2>/dev/null || fail "with damage elsewhere in the settings file the show ended at once"
+kill -TERM "$pid"
+wait_for_exit "$pid" 10
+
+# A presentation started with /s asks when Esc ends it.
+asks 1
+cp locked.scr presenting.exe
+LD_PRELOAD="$wrapper" ./presenting.exe /s &
+pid=$!
+wait_for_window '^Locked$' >/dev/null
+xdotool key Escape
+dialog_shows || fail "Esc ended a presentation started with /s without asking"
+kill -TERM "$pid"
+wait_for_exit "$pid" 10
+
 # Not asked for (0): the pointer ends the show at once, no dialog.
 asks 0
 LD_PRELOAD="$wrapper" ./locked.scr /s &

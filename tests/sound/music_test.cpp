@@ -147,6 +147,33 @@ TEST_F(MusicTest, AStopWhileAMelodyIsCopiedOutStartsNothing) {
   EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSSND.mp3"));
 }
 
+TEST_F(MusicTest, AfterAStopResumePlaysTheLastMelodyAgainUnlessThePlaylistHadEnded) {
+  makePackage(3);
+  Music m = music({.loop = false, .shuffle = false});
+  m.start();
+  settle(m);
+  player_.finish();
+  settle(m);  // melody 1 plays
+  m.stop();
+  EXPECT_FALSE(player_.playing);
+  m.resume();
+  settle(m);
+  EXPECT_TRUE(player_.playing);
+  EXPECT_EQ(player_.contents.back(), "melody 1");
+  // Once the last melody has ended, nothing plays again.
+  player_.finish();
+  settle(m);
+  player_.finish();
+  settle(m);
+  EXPECT_FALSE(player_.playing);
+  m.stop();
+  const std::size_t plays = player_.played.size();
+  m.resume();
+  settle(m);
+  EXPECT_FALSE(player_.playing);
+  EXPECT_EQ(player_.played.size(), plays);
+}
+
 TEST_F(MusicTest, ACustomFileThatIsGoneStopsTheMusic) {
   makePackage(2);
   testing::writeText(dir_ / "one.mp3", "custom one");
