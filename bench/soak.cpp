@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   settings.seconds = 1;
   settings.itemSeconds.assign(settings.itemCount, 0);
   settings.itemIsFlash.assign(settings.itemCount, false);
-  Scheduler scheduler(settings, host, timer, package.strings[kDefaultEffects]);
+  Scheduler scheduler(settings, host, timer, package.strings[kDefaultEffects].bytes());
   bool desktopStart = false;
   loader.ShowNextAtOnce = true;
   scheduler.startShow(desktopStart, loader.ShowNextAtOnce);

@@ -14,12 +14,12 @@ void ReadPackageData(const ByteSource& file, bool configurationMode, ReadDataSte
   reader.readTrailer();
   if (configurationMode) steps.loadBannerImage(package);
   reader.readStrings();
-  ParseTextTable(windows1252ToUtf8(package.string(kTextTable)), kTextTableHeading);
+  ParseTextTable(package.string(kTextTable).text(), kTextTableHeading);
   steps.renameFormControls();
   steps.applySettings(package);
   // The title becomes the caption only once the settings were read: a
   // failure there is still reported under the program's own name.
-  title = windows1252ToUtf8(package.string(kTitle));
+  title = package.string(kTitle).text();
   if (!configurationMode) {
     steps.chooseBackground(package);
     reader.readItemMaskAndSoundRecords();

@@ -50,8 +50,8 @@ ShowController::ShowController(QWidget& window, Package& package, ItemLoader& lo
       cursor_(cursor),
       presentation_(presentation),
       closeWindow_(std::move(closeWindow)),
-      links_{package.string(kExitLink), package.string(kF1Link)},
-      scheduler_(ScheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects]),
+      links_{package.string(kExitLink).text(), package.string(kF1Link).text()},
+      scheduler_(ScheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects].bytes()),
       exitTest_(exitSettingsOf(package.directory), presentation) {
   connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
   loader_.onItemSeconds = [this](int item, int seconds) { scheduler_.setItemSeconds(item, seconds); };

@@ -20,7 +20,7 @@ void StartupSteps::applySettings(Package& package) {
     std::fprintf(stderr, "lumasaver: %s\nlumasaver: the settings file is damaged: running on the package's defaults; "
                  "the file is left as it is\n", settingsDamage_->c_str());
   }
-  title_ = windows1252ToUtf8(package.string(kTitle));
+  title_ = package.string(kTitle).text();
 }
 
 void StartupSteps::chooseBackground(Package& package) {
@@ -31,7 +31,7 @@ void StartupSteps::chooseBackground(Package& package) {
 
 void StartupSteps::preparePlaylist(Package& package) {
   std::optional<std::vector<std::string>> custom;
-  if (panel_.rbPlayMyOwn) custom = LoadCustomPlayListNoWindow(store_, windows1252ToUtf8(package.string(kTitle)));
+  if (panel_.rbPlayMyOwn) custom = LoadCustomPlayListNoWindow(store_, package.string(kTitle).text());
   playlist_ = PreparePlaylist(package.melodies, std::move(custom), package.directory.DefaultPlayOneRandom);
 }
 

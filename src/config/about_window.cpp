@@ -29,7 +29,7 @@ constexpr ControlRow kAboutControls[] = {
 };
 
 QString utf8Of(const Package& package, PackageString which) {
-  return QString::fromStdString(windows1252ToUtf8(package.string(which)));
+  return QString::fromStdString(package.string(which).text());
 }
 
 // The label shows as much of `text` as its width holds; all of it as a tip.
@@ -64,7 +64,7 @@ TAboutWindow::~TAboutWindow() = default;
 void TAboutWindow::RenameFormControls() { setControlCaptions(*this, captionsOf(kAboutForm)); }
 
 std::string TAboutWindow::linkAddress() const {
-  return withDefaultScheme(windows1252ToUtf8(package_.string(kWebsite)));
+  return withDefaultScheme(package_.string(kWebsite).text());
 }
 
 void TAboutWindow::LinkClick() { OpenLinkNoWait(linkAddress()); }

@@ -289,20 +289,15 @@ void CfgBox::btnAboutClick() {
 }
 
 void CfgBox::btnWebsiteClick() {
-  // The address keeps its scheme for the rest of the run, the About
-  // window's link included.
-  std::string& website = package_.strings[kWebsite];
-  if (!hasScheme(website)) website = "http://" + website;
-  OpenLinkNoWait(windows1252ToUtf8(website));
+  OpenLinkNoWait(package_.string(kWebsite).text());
 }
 
 void CfgBox::imgBannerClick() {
-  const std::string& link = package_.string(kBannerLink);
-  if (!link.empty()) OpenLinkNoWait(windows1252ToUtf8(link));
+  OpenLinkNoWait(package_.string(kBannerLink).text());
 }
 
 void CfgBox::btnPlaylistEditorClick() {
-  const std::string title = windows1252ToUtf8(package_.string(kTitle));
+  const std::string title = package_.string(kTitle).text();
   if (!playlist_) {
     try {
       previewPlayer_ = makeMediaPlayer("preview");

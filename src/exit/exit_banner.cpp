@@ -89,7 +89,7 @@ void ExitBanner::DisplayExitBanner(const std::string& programFile, const Package
     (void)extractStoredFile(programFile, path, sectionFile(package, Section::ExitBanner));
     QImage picture = LoadPicture(path, d.ExitBannerExt).image;  // the file stays until the folder goes
     if (picture.isNull()) return;
-    TExitWindow window(picture, windows1252ToUtf8(package.string(kExitBannerLink)));
+    TExitWindow window(picture, package.string(kExitBannerLink).text());
     window.move(TExitWindow::centredIn(QGuiApplication::primaryScreen()->geometry(), window.size()));
     window_ = &window;
     window.exec();

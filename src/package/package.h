@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "package/package_format.h"
+#include "package/package_text.h"
 
 namespace lumagrove {
 
 struct Package {
   PackageDirectory directory;
-  std::array<std::string, kStringCount> strings;  // 8-bit text as stored
+  std::array<PackageText, kStringCount> strings;
   std::vector<ItemRecord> items;
   std::vector<MaskRecord> masks;
   std::vector<EntrySoundRecord> entrySounds;
@@ -24,7 +25,7 @@ struct Package {
   // string block.
   int64_t sectionStart(int section) const;
   int64_t sectionStart(Section section) const { return sectionStart(static_cast<int>(section)); }
-  const std::string& string(PackageString which) const { return strings[which]; }
+  const PackageText& string(PackageString which) const { return strings[which]; }
 };
 
 // The arguments of an extraction: where the stored bytes are and how to copy them.

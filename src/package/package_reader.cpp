@@ -39,7 +39,7 @@ void PackageReader::readStrings() {
     auto prefix = read(position, 2, "a string length");
     int64_t length = prefix[0] | prefix[1] << 8;
     auto bytes = read(position + 2, length, "a string of the string block");
-    text.assign(bytes.begin(), bytes.end());
+    text = PackageText(std::string(bytes.begin(), bytes.end()));
     position += 2 + length;
   }
 }

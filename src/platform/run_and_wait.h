@@ -11,6 +11,8 @@ namespace lumagrove {
 // the signal when a signal ended it, or -1 when it could not be started; then
 // the system's reason is shown under `caption`.
 int RunAndWait(const std::vector<std::string>& arguments, const std::string& caption);
+// The same, and nothing is shown when it could not be started.
+int RunAndWait(const std::vector<std::string>& arguments);
 
 // Starts `arguments` the same way and returns at once; the program is waited
 // for in the background, so it never stays behind as a zombie. Returns

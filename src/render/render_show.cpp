@@ -136,7 +136,7 @@ RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
   loader_.setVideoItems(videoItems_.get());
   videoPlayer_.onRepeat = [this] { beginItem(loader_.CurrentItem); };
   scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_,
-                                           package_.strings[kDefaultEffects]);
+                                           package_.strings[kDefaultEffects].bytes());
   clock_.afterEvent = [this] { settle(); };
   if (request.items) {
     wanted_ = *request.items;

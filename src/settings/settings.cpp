@@ -58,7 +58,7 @@ void readOne(const RegistryKey& key, const Setting& setting, Package& package, P
       else panel.*setting.panelFlag = value;
       break;
     }
-    case Kind::EffectString: package.strings[kDefaultEffects] = effectsFromStore(key.readString(name)); break;
+    case Kind::EffectString: package.strings[kDefaultEffects].bytes() = effectsFromStore(key.readString(name)); break;
   }
 }
 
@@ -102,7 +102,7 @@ std::optional<std::string> readSettings(RegistryStore& store, Package& package, 
   std::unique_ptr<RegistryKey> key;
   std::optional<std::string> damage;
   try {
-    key = store.openKey(settingsKeyPath(windows1252ToUtf8(package.string(kTitle))), false);
+    key = store.openKey(settingsKeyPath(package.string(kTitle).text()), false);
   } catch (const RegistryDamagedError& error) {
     damage = error.what();
   }
@@ -125,7 +125,7 @@ void showSettingsInPanel(const Package& package, PanelModel& panel, int monitorC
   panel.sizeClick();
   panel.positionClick();
   panel.tbEffectSpeed = std::clamp(d.DefaultEffectSpeed, 1, 10);
-  panel.checkEffects(package.string(kDefaultEffects));
+  panel.checkEffects(package.string(kDefaultEffects).bytes());
   panel.cbLoop = d.DefaultLoop;
   panel.cbShuffle = d.DefaultShuffleMelody;
   panel.cbMute = d.DefaultMute;
@@ -136,7 +136,7 @@ void showSettingsInPanel(const Package& package, PanelModel& panel, int monitorC
   panel.cbExitEscape = d.DefaultExitESC;
   panel.cbDisableDualMonitor = d.DefaultDisableTwoMonitors;
   panel.gbDualMonitorVisible = monitorCount > 1;
-  panel.caption = windows1252ToUtf8(package.string(kTitle));
+  panel.caption = package.string(kTitle).text();
   panel.btnWebsiteVisible = !package.string(kWebsite).empty();
   panel.tabVisible = {!d.HideGeneralTab, !d.HidePositionTab, !d.HideEffectsTab, !d.HideSoundTab, !d.HideBehaviorTab};
 }

@@ -306,7 +306,7 @@ void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSur
     return;
   }
   const auto& d = package_.directory;
-  std::string effects = package_.string(kDefaultEffects);
+  std::string effects = package_.string(kDefaultEffects).bytes();
   int speed = d.DefaultEffectSpeed;
   if (item.ItemEffectSpeed != -1) {
     effects = item.ItemEffects;

@@ -253,7 +253,7 @@ TEST_F(CfgBoxTest, TheDualMonitorGroupOnlyWithMoreThanOneMonitor) {
 TEST_F(CfgBoxTest, TheWebsiteButtonOnlyWithAnAddress) {
   open();
   EXPECT_FALSE(control("btnWebsite")->isVisible());
-  package.strings[kWebsite] = "example.org";
+  package.strings[kWebsite] = PackageText("example.org");
   open();
   EXPECT_TRUE(control("btnWebsite")->isVisible());
 }
@@ -286,7 +286,7 @@ TEST_F(CfgBoxTest, CaptionsComeFromTheTextTableWithTheirSuffixes) {
       "Screen Saver\r\nAbout=Info\r\nWebsite=Netzseite\r\nGeneral=Allgemein\r\n&Resize to fit screen=&Anpassen\r\n"
       "Dual Monitor Support=Zwei Bildschirme\r\nSelect None=Keine\r\nBehavior=Verhalten",
       "Screen Saver");
-  package.strings[kWebsite] = "example.org";
+  package.strings[kWebsite] = PackageText("example.org");
   open();
   EXPECT_EQ(control<QPushButton>("btnAbout")->text(), "Info...");
   EXPECT_EQ(control<QPushButton>("btnWebsite")->text(), "Netzseite...");

@@ -42,7 +42,7 @@ class PanelLinksTest : public ::testing::Test, protected testing::PanelFixture {
   testing::RecordingOpener opener;
 };
 
-TEST_F(PanelLinksTest, TheWebsiteButtonAddsHttpOnlyWithoutASchemeAndTheAboutLinkFollows) {
+TEST_F(PanelLinksTest, TheWebsiteButtonAndTheAboutLinkOpenTheWebsiteByTheOneRuleOfLinks) {
   struct Case {
     const char* website;
     const char* opened;
@@ -55,11 +55,11 @@ TEST_F(PanelLinksTest, TheWebsiteButtonAddsHttpOnlyWithoutASchemeAndTheAboutLink
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.website);
-    package.strings[kWebsite] = c.website;
+    package.strings[kWebsite] = PackageText(c.website);
     CfgBox& panel = open();
     TAboutWindow about(package);
-    // Before any press the About link opens the address with its scheme,
-    // and shows it as it is stored.
+    // The About link opens the address with its scheme, and shows it as it
+    // is stored, before the button is pressed and after.
     about.show();
     EXPECT_EQ(about.Link->text().toStdString(), c.website);
     EXPECT_EQ(openedBy(1, [&] { about.LinkClick(); }), std::vector<std::string>{c.opened});
@@ -68,9 +68,9 @@ TEST_F(PanelLinksTest, TheWebsiteButtonAddsHttpOnlyWithoutASchemeAndTheAboutLink
     EXPECT_EQ(openedBy(1, [&] { QTest::mouseClick(control("btnWebsite"), Qt::LeftButton); }),
               std::vector<std::string>{c.opened});
     EXPECT_EQ(openedBy(1, [&] { panel.btnWebsiteClick(); }), std::vector<std::string>{c.opened});
-    EXPECT_EQ(package.string(kWebsite), c.opened);
+    EXPECT_EQ(package.string(kWebsite).bytes(), c.website) << "the button changed the package's website";
     about.show();
-    EXPECT_EQ(about.Link->text().toStdString(), c.opened);
+    EXPECT_EQ(about.Link->text().toStdString(), c.website);
     EXPECT_EQ(openedBy(1, [&] { about.LinkClick(); }), std::vector<std::string>{c.opened});
   }
 }
@@ -81,7 +81,7 @@ TEST_F(PanelLinksTest, TheBannerIsCentredUnscaledAndOpensItsLinkWhenItHasOne) {
   banner.fill(Qt::red);
   for (const char* link : {"https://example.org/banner", ""}) {
     SCOPED_TRACE(link);
-    package.strings[kBannerLink] = link;
+    package.strings[kBannerLink] = PackageText(link);
     open();
     auto* picture = control<ClickLabel>("imgBanner");
     EXPECT_EQ(picture->pixmap().size(), QSize(300, 40));
@@ -108,9 +108,9 @@ TEST_F(PanelLinksTest, TheAboutWindowShowsTheIconTitleTextAndLinkInItsLanguage) 
   QTest::mouseClick(control("btnAbout"), Qt::LeftButton);
   EXPECT_FALSE(box->aboutWindow()->isVisible());
 
-  package.strings[kTitle] = "";
-  package.strings[kAboutText] = "Pictures of our garden, \xE9t\xE9 2024.";  // Windows-1252
-  package.strings[kWebsite] = "example.org";
+  package.strings[kTitle] = PackageText("");
+  package.strings[kAboutText] = PackageText("Pictures of our garden, \xE9t\xE9 2024.");  // Windows-1252
+  package.strings[kWebsite] = PackageText("example.org");
   whileModal<TAboutWindow>([](TAboutWindow& about) {
     EXPECT_EQ(about.Title->text(), "Screen Saver");
     EXPECT_EQ(about.Text->text(), QString::fromUtf8("Pictures of our garden, été 2024."));

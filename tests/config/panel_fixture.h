@@ -17,7 +17,7 @@ namespace lumagrove::testing {
 
 class PanelFixture {
  public:
-  PanelFixture() { package.strings[kTitle] = "Panel Test"; }
+  PanelFixture() { package.strings[kTitle] = PackageText("Panel Test"); }
 
   // The panel as configuration mode opens it, with `monitors` monitors.
   CfgBox& open(int monitors = 1) {

@@ -83,17 +83,5 @@ TEST(ExitTestTest, PresentationMode) {
   EXPECT_TRUE(test.DeactivateScrSaver(key(InputKind::KeyPress, true), false, false).ends);
 }
 
-TEST(LinksTest, OnlyHttpHttpsAndMailtoAreOpened) {
-  EXPECT_TRUE(isOpenableLink("https://example.org/"));
-  EXPECT_TRUE(isOpenableLink("HTTP://example.org/"));
-  EXPECT_TRUE(isOpenableLink("mailto:someone@example.org"));
-  EXPECT_FALSE(isOpenableLink("file:///etc/passwd"));
-  EXPECT_FALSE(isOpenableLink("javascript:alert(1)"));
-  EXPECT_FALSE(isOpenableLink("/usr/bin/xterm"));
-  EXPECT_FALSE(isOpenableLink("https://example.org/\n--help"));
-  EXPECT_FALSE(isOpenableLink(""));
-  EXPECT_FALSE(OpenLink("file:///etc/passwd"));
-}
-
 }  // namespace
 }  // namespace lumagrove

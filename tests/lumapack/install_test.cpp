@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <QImage>
 #include <cstdlib>
 #include <sstream>
 
+#include "audio.h"
 #include "commands.h"
 #include "files.h"
 #include "xscreensaver_programs.h"
@@ -78,6 +81,36 @@ TEST(XScreenSaverProgramsTest, LabelsAndCommandsCannotBreakTheResource) {
   EXPECT_EQ(ShellWord("/home/my user/it's.scr"), "'/home/my user/it'\\''s.scr'");
 }
 
+// What a desktop makes of a launcher, as GLib reads it: its name, and the
+// program and arguments its Exec line runs ("%%" is a "%" there).
+struct Launcher {
+  std::string name;
+  std::vector<std::string> command;
+};
+Launcher readLauncher(const fs::path& file) {
+  Launcher launcher;
+  GKeyFile* keys = g_key_file_new();
+  if (g_key_file_load_from_file(keys, file.c_str(), G_KEY_FILE_NONE, nullptr)) {
+    gchar* name = g_key_file_get_string(keys, "Desktop Entry", "Name", nullptr);
+    gchar* exec = g_key_file_get_string(keys, "Desktop Entry", "Exec", nullptr);
+    std::string line;
+    for (const char* c = exec ? exec : ""; *c; ++c) {
+      line += *c;
+      if (c[0] == '%' && c[1] == '%') ++c;
+    }
+    gchar** argv = nullptr;
+    if (g_shell_parse_argv(line.c_str(), nullptr, &argv, nullptr)) {
+      for (gchar** word = argv; *word; ++word) launcher.command.emplace_back(*word);
+    }
+    launcher.name = name ? name : "";
+    g_strfreev(argv);
+    g_free(exec);
+    g_free(name);
+  }
+  g_key_file_free(keys);
+  return launcher;
+}
+
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,6 +173,37 @@ TEST_F(InstallTest, InstallsListsAndLaunchesThenUninstallLeavesTheHomeAsItWas) {
 
   Uninstall("My Saver.scr", places_, out);
   EXPECT_EQ(homeFiles(), before);
+}
+
+TEST_F(InstallTest, LaunchersAreValidAndRunTheInstalledFileWhateverTheTitleAndHome) {
+  // A home whose path needs every kind of quoting, and a title with a
+  // backslash, quotes, a percent sign and a letter beyond ASCII.
+  home_ = dir_ / "home of \"Ann\" $USER at 100% \\ `x` 'y'";
+  fs::create_directories(home_);
+  places_ = {home_ / ".local/share/lumagrove/savers", home_ / ".local/share/applications", home_ / ".xscreensaver"};
+  const std::string title = "Back\\\\slash \\\"q\\\" 100% \u00c9t\u00e9";  // as TOML writes it
+  const std::string shown = "Back\\slash \"q\" 100% \u00c9t\u00e9";       // the text, in UTF-8
+  const fs::path file = saver("Odd.scr", title, true);
+  std::ostringstream out;
+  Install(file.string(), places_, out);
+  const fs::path installed = places_.savers / "Odd.scr";
+  struct Case {
+    const char* launcher;
+    std::string name;
+    const char* argument;
+  } cases[] = {{"lumagrove-Odd-settings.desktop", shown + " Settings", "/c"},
+               {"lumagrove-Odd.desktop", shown, "--presentation"}};
+  for (const auto& c : cases) {
+    const fs::path launcher = places_.applications / c.launcher;
+    EXPECT_EQ(testing::runProgram({"desktop-file-validate", launcher.string()}), 0) << readText(launcher);
+    const Launcher read = readLauncher(launcher);
+    EXPECT_EQ(read.name, c.name);
+    EXPECT_EQ(read.command, (std::vector<std::string>{installed.string(), c.argument})) << readText(launcher);
+  }
+  // XScreenSaver's list shows the title as text too (its quotes and
+  // backslashes left out).
+  EXPECT_NE(readText(places_.xscreensaver).find("\"Backslash q 100% \u00c9t\u00e9\""), std::string::npos)
+      << readText(places_.xscreensaver);
 }
 
 TEST_F(InstallTest, WithoutPresentationsOrAResourceFile) {

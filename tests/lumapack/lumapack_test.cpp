@@ -184,10 +184,10 @@ TEST_F(LumapackTest, BuildThenReadShowsTheManifestsValues) {
   Package package = readOutput();
   const auto& d = package.directory;
   EXPECT_EQ(package.packageStart(), 4096);
-  EXPECT_EQ(package.string(kTitle), "Lumagrove T\xE9st");  // stored as Windows-1252
-  EXPECT_EQ(package.string(kExitBannerLink), "https://example.org/exit");
-  EXPECT_EQ(package.string(kTextTable), "Screen Saver\r\nAbout=Info");
-  EXPECT_EQ(package.string(kDefaultEffects), std::string("\x01\x16\x78", 3));
+  EXPECT_EQ(package.string(kTitle).bytes(), "Lumagrove T\xE9st");  // stored as Windows-1252
+  EXPECT_EQ(package.string(kExitBannerLink).bytes(), "https://example.org/exit");
+  EXPECT_EQ(package.string(kTextTable).bytes(), "Screen Saver\r\nAbout=Info");
+  EXPECT_EQ(package.string(kDefaultEffects).bytes(), std::string("\x01\x16\x78", 3));
   EXPECT_FALSE(d.StandaloneAllowed);
   EXPECT_TRUE(d.IntroItem && d.MuteVideo && d.AllowCustomPlaylist);
   EXPECT_TRUE(d.HideSoundTab && d.HideBehaviorTab);

@@ -134,7 +134,7 @@ TEST_F(PackageReaderTest, ReadsEveryFieldTheWriterWrote) {
   EXPECT_EQ(d.EntrySoundCount, 1);
   EXPECT_EQ(d.MelodyCount, 1);
   EXPECT_EQ(d.ItemTableSize, 2 * kItemRecordSize);
-  EXPECT_EQ(package.strings, plan.strings);
+  for (int i = 0; i < kStringCount; ++i) EXPECT_EQ(package.strings[i].bytes(), plan.strings[i]) << i;
 
   ASSERT_EQ(package.items.size(), 2u);
   EXPECT_EQ(encodeItem(package.items[0]), [&] {
@@ -177,7 +177,7 @@ TEST_F(PackageReaderTest, ZeroItemsAndEmptyStringsAreAValidPackage) {
   Package package = read(write(PackagePlan{}));
   EXPECT_TRUE(package.items.empty());
   EXPECT_TRUE(package.melodies.empty());
-  for (const auto& text : package.strings) EXPECT_EQ(text, "");
+  for (const auto& text : package.strings) EXPECT_EQ(text.bytes(), "");
 }
 
 TEST_F(PackageReaderTest, ConfigurationModeReadsNoRecords) {
@@ -187,7 +187,7 @@ TEST_F(PackageReaderTest, ConfigurationModeReadsNoRecords) {
   });
   Package package = read(path, true);
   EXPECT_TRUE(package.items.empty());
-  EXPECT_EQ(package.string(kTitle), "string 1");
+  EXPECT_EQ(package.string(kTitle).bytes(), "string 1");
   EXPECT_THROW(read(path, false), PackageError);
 }
 

@@ -14,7 +14,7 @@ constexpr const char* kKey = "Software\\Lumagrove\\Garden";
 class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest() {
-    package_.strings[kTitle] = "Garden";
+    package_.strings[kTitle] = PackageText("Garden");
     auto& d = package_.directory;
     d.DefaultSeconds = 9;
     d.DefaultStretch = 0;
@@ -23,7 +23,7 @@ class SettingsTest : public ::testing::Test {
     d.DefaultLoop = true;
     d.DefaultExitMouseMove = true;
     d.DefaultExitESC = true;
-    package_.strings[kDefaultEffects] = std::string("\x03\x01", 2);
+    package_.strings[kDefaultEffects] = PackageText(std::string("\x03\x01", 2));
   }
 
   std::unique_ptr<RegistryKey> key() { return store_.openKey(kKey, true); }
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, StoredValuesOverrideTheDefaults) {
   EXPECT_EQ(package_.directory.DefaultSeconds, 20);
   EXPECT_TRUE(package_.directory.DefaultMute);
   EXPECT_FALSE(package_.directory.DefaultExitMouseMove);
-  EXPECT_EQ(package_.string(kDefaultEffects), "\x05");
+  EXPECT_EQ(package_.string(kDefaultEffects).bytes(), "\x05");
   EXPECT_TRUE(panel_.rbPlayMyOwn);
   EXPECT_FALSE(panel_.rbPlayBuiltIn());
   EXPECT_TRUE(panel_.cbMute);
@@ -143,7 +143,7 @@ TEST_F(SettingsTest, EveryEffectCodeSurvivesTheStoreByteForByte) {
   for (int code = 1; code < 256; ++code) all += static_cast<char>(code);
   key()->writeString("Effect", windows1252ToUtf8(all));  // the settings' own text form of the bytes
   read();
-  EXPECT_EQ(package_.string(kDefaultEffects), all);
+  EXPECT_EQ(package_.string(kDefaultEffects).bytes(), all);
   EXPECT_NE(testing::readText(dir_ / "user.reg").find("\"Effect\"=hex(1):01,00,02,00"), std::string::npos);
 }
 
@@ -154,12 +154,12 @@ TEST_F(SettingsTest, TheSelectionGoesThroughThePanelAndBack) {
   read();
   std::string expected;
   for (int code = 1; code <= 120; ++code) expected += static_cast<char>(code);
-  EXPECT_EQ(package_.string(kDefaultEffects), expected);
+  EXPECT_EQ(package_.string(kDefaultEffects).bytes(), expected);
 
   PanelModel none;  // every effect unchecked: an empty string
   writeSettings(store_, "Garden", none);
   read();
-  EXPECT_EQ(package_.string(kDefaultEffects), "");
+  EXPECT_EQ(package_.string(kDefaultEffects).bytes(), "");
   EXPECT_TRUE(store_.openKey(kKey, false)->valueExists("Effect"));
 }
 
@@ -172,14 +172,14 @@ TEST_F(SettingsTest, AValueOfTheWrongTypeFailsTheReading) {
 }
 
 TEST_F(SettingsTest, ThePanelShowsTitleWebsiteTabsAndMonitors) {
-  package_.strings[kWebsite] = "https://example.org";
+  package_.strings[kWebsite] = PackageText("https://example.org");
   package_.directory.HideSoundTab = true;
   read(2);
   EXPECT_EQ(panel_.caption, "Garden");
   EXPECT_TRUE(panel_.btnWebsiteVisible);
   EXPECT_TRUE(panel_.gbDualMonitorVisible);
   EXPECT_EQ(panel_.tabVisible, (std::array<bool, kTabCount>{true, true, true, false, true}));
-  package_.strings[kWebsite].clear();
+  package_.strings[kWebsite] = PackageText();
   PanelModel single;
   EXPECT_EQ(readSettings(store_, package_, single, 1), std::nullopt);
   EXPECT_FALSE(single.btnWebsiteVisible);

@@ -52,7 +52,7 @@ Report describeRecords(const std::vector<Record>& records, std::span<const Field
 Report describeStrings(const Package& package) {
   ReportFields out;
   for (int i = 0; i < kStringCount; ++i) {
-    const auto& bytes = package.strings[i];
+    const std::string& bytes = package.strings[i].bytes();
     out.push_back({kStringNames[i], i == kDefaultEffects ? effectList(bytes) : text(bytes)});
   }
   return {out};

@@ -38,29 +38,44 @@ void writeAtomically(const fs::path& path, const std::string& text, fs::perms pe
   fs::rename(temporary, path);
 }
 
-// A word of a launcher's Exec line.
-std::string desktopWord(const std::string& text) {
-  std::string word = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') word += '\\';
-    word += c;
-  }
-  return word + "\"";
-}
-
+// A launcher's value of the string kinds, escaped as the Desktop Entry
+// Specification says: a backslash, line breaks and tabs, and a space that
+// begins the value, which would otherwise be lost.
 std::string desktopValue(const std::string& text) {
   std::string value;
   for (char c : text) {
-    if (c == '\n' || c == '\r') continue;
-    value += c;
+    switch (c) {
+      case '\\': value += "\\\\"; break;
+      case '\n': value += "\\n"; break;
+      case '\r': value += "\\r"; break;
+      case '\t': value += "\\t"; break;
+      case ' ': value += value.empty() ? "\\s" : " "; break;
+      default: value += c;
+    }
   }
   return value;
 }
 
-std::string launcher(const std::string& name, const std::string& exec, const std::string& comment) {
-  return "[Desktop Entry]\nType=Application\nName=" + desktopValue(name) + "\nComment=" + comment +
-         "\nExec=" + exec + "\nIcon=preferences-desktop-screensaver\nCategories=Graphics;Screensaver;\n"
-         "Terminal=false\n";
+// One argument of a launcher's Exec line: in double quotes, with the four
+// characters that stand for something there escaped, "%" (a field code
+// otherwise) doubled, and then escaped as every string value is.
+std::string execWord(const std::string& text) {
+  std::string word = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') word += '\\';
+    if (c == '%') word += '%';
+    word += c;
+  }
+  return desktopValue(word + "\"");
+}
+
+// `categories` from the menu specification's main and additional ones (its
+// "Screensaver" category is reserved to desktops that name themselves).
+std::string launcher(const std::string& name, const std::string& exec, const std::string& comment,
+                     const char* categories) {
+  return "[Desktop Entry]\nType=Application\nName=" + desktopValue(name) + "\nComment=" + desktopValue(comment) +
+         "\nExec=" + exec + "\nIcon=preferences-desktop-screensaver\nCategories=" + categories +
+         "\nTerminal=false\n";
 }
 
 struct Installed {
@@ -120,7 +135,7 @@ std::string InstalledName(const std::string& file) {
 void Install(const std::string& saver, const UserPlaces& places, std::ostream& out) {
   FileSource source(saver);
   const Package package = readPackage(source);  // refuses what is not a screen saver
-  const std::string title = package.string(kTitle).empty() ? "Screen Saver" : package.string(kTitle);
+  const std::string title = package.string(kTitle).empty() ? "Screen Saver" : package.string(kTitle).text();
   const std::string name = InstalledName(saver);
   const fs::path installed = places.savers / name;
   fs::path record = installed;
@@ -157,13 +172,13 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
   fs::create_directories(places.applications);
   const std::string base = "lumagrove-" + fs::path(name).stem().string();
   const fs::path settings = places.applications / (base + "-settings.desktop");
-  writeAtomically(settings, launcher(title + " Settings", desktopWord(installed.string()) + " /c",
-                                     "Settings of the screen saver"),
+  writeAtomically(settings, launcher(title + " Settings", execWord(installed.string()) + " /c",
+                                     "Settings of the screen saver", "Settings;DesktopSettings;"),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   added.files.push_back(settings);
   if (package.directory.StandaloneAllowed) {
     const fs::path show = places.applications / (base + ".desktop");
-    writeAtomically(show, launcher(title, desktopWord(installed.string()) + " --presentation", "Slide show"),
+    writeAtomically(show, launcher(title, execWord(installed.string()) + " --presentation", "Slide show", "Graphics;Viewer;"),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     added.files.push_back(show);
   }

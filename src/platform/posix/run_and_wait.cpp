@@ -43,6 +43,11 @@ int RunAndWait(const std::vector<std::string>& arguments, const std::string& cap
   return waitFor(pid);
 }
 
+int RunAndWait(const std::vector<std::string>& arguments) {
+  pid_t pid = -1;
+  return spawn(arguments, pid) == 0 ? waitFor(pid) : -1;
+}
+
 bool RunDetached(const std::vector<std::string>& arguments) {
   pid_t pid = -1;
   if (spawn(arguments, pid) != 0) return false;

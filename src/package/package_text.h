@@ -1,0 +1,33 @@
+// A string as the package stores it: 8-bit Windows-1252 bytes. It becomes
+// text (UTF-8) only through text(), and turns into nothing else by itself:
+// the raw bytes cannot reach a place that wants text (an opener, a file of
+// the desktop's, a window) without that one conversion.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "package/windows1252.h"
+
+namespace lumagrove {
+
+class PackageText {
+ public:
+  PackageText() = default;
+  explicit PackageText(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  // As stored. The effect selection, one byte per effect, is read and kept
+  // this way: it is no text.
+  const std::string& bytes() const { return bytes_; }
+  std::string& bytes() { return bytes_; }
+  // As text, in UTF-8.
+  std::string text() const { return windows1252ToUtf8(bytes_); }
+  bool empty() const { return bytes_.empty(); }
+
+  bool operator==(const PackageText&) const = default;
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace lumagrove
