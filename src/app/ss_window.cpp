@@ -463,8 +463,11 @@ void TSSWindow::FormClose() {
       }
     }
   }
-  // Inside XScreenSaver's window it decides what follows the show: no banner.
-  if (saverActive_ && !preview_ && !hack_ && !closedBySignal_ && !TransitionRunning()) DisplayExitBanner();
+  // After a show or the configuration panel; inside XScreenSaver's window it
+  // decides what follows the show: no banner.
+  if ((saverActive_ || configuration_) && !preview_ && !hack_ && !closedBySignal_ && !TransitionRunning()) {
+    DisplayExitBanner();
+  }
 }
 
 void TSSWindow::DisplayExitBanner() { exitBanner_.DisplayExitBanner(options_.packageFile, package_); }

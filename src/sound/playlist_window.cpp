@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -25,6 +27,12 @@ QPushButton* button(QWidget* parent, const char* name, const QRect& place, QStyl
 }
 
 }  // namespace
+
+void TPlaylistWindow::showEvent(QShowEvent* event) {
+  const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (shownOn) move(shownOn->geometry().center() - QPoint(width() / 2, height() / 2));
+  QDialog::showEvent(event);
+}
 
 TPlaylistWindow::TPlaylistWindow(MediaPlayer& player, QWidget* parent) : QDialog(parent), MPlay(player) {
   setFixedSize(486, 320);

@@ -52,6 +52,10 @@ class TPlaylistWindow final : public QDialog {
   QPushButton* btnStop;
   QPushButton* btnClose;
 
+ protected:
+  // Opens centred on the screen of its parent (or the primary screen).
+  void showEvent(QShowEvent* event) override;
+
  private:
   MediaPlayer& MPlay;
   QString startFolder_;  // where the next Add starts

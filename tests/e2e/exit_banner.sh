@@ -59,6 +59,30 @@ xdotool mousemove $((312 + 400 - 9 - 11)) $((234 + 8 + 10)) click 1
 wait_for_exit "$PID" 5
 [ "$EXIT_STATUS" = 0 ] || fail "the show ended in a transition with status $EXIT_STATUS"
 
+# After the configuration panel too: closed, the banner follows.
+./quick.scr /c &
+PID=$!
+panel=$(wait_for_window '^Banner Show$')
+xdotool key --window "$panel" Escape
+BANNER=$(wait_for_window '^Exit Banner$')
+xdotool mousemove $((312 + 400 - 9 - 11)) $((234 + 8 + 10)) click 1
+wait_for_exit "$PID" 5
+[ "$EXIT_STATUS" = 0 ] || fail "after the panel's banner the program ended with status $EXIT_STATUS"
+
+# Without an opener on PATH the exit link is passed over in silence: the
+# program ends at once, no message waits to be dismissed.
+three_item_manifest link.toml "Banner Show" 'seconds = 30'
+sed -i '1i exit_link = "https://example.org/bye"' link.toml
+"$BUILD/lumapack" build link.toml -o link.scr >/dev/null
+mkdir -p nothing
+PATH="$WORK/nothing" ./link.scr /s &
+PID=$!
+wait_for_window '^Banner Show$' >/dev/null
+sleep 0.5
+xdotool key x
+wait_for_exit "$PID" 5
+[ "$EXIT_STATUS" = 0 ] || fail "without an opener the show ended with status $EXIT_STATUS"
+
 # SIGTERM while the banner shows: the program ends at once, in order.
 banner_after_show quick.scr
 kill -TERM "$PID"

@@ -409,6 +409,22 @@ TEST_F(LumapackTest, BadManifestsStopWithTheLineAndFieldAndWriteNothing) {
   }
 }
 
+TEST_F(LumapackTest, LinksThatWillNeverBeOpenedAreWarnedOfAndTheBuildGoesOn) {
+  QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
+  auto result = build("title = \"Links\"\nwebsite = \"example.org\"\nexit_link = \"ftp://example.org/x\"\n"
+                      "f1_link = \"file:///etc/passwd\"\nbanner_link = \"https://example.org\"\n"
+                      "exit_banner_link = \"\"\n[[items]]\nfile = \"a.png\"\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_TRUE(std::filesystem::exists(output()));
+  EXPECT_NE(result.errors.find("warning: exit_link \"ftp://example.org/x\" will never be opened"), std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.errors.find("warning: f1_link \"file:///etc/passwd\""), std::string::npos) << result.errors;
+  // Without a scheme the address is opened with http; an empty link is no link.
+  for (const char* fine : {"website", "banner_link", "exit_banner_link"}) {
+    EXPECT_EQ(result.errors.find(fine), std::string::npos) << result.errors;
+  }
+}
+
 TEST_F(LumapackTest, AFailedBuildLeavesAnEarlierOutputAlone) {
   writeText(output(), "earlier");
   auto result = runLumapack({"build", manifest(kFullManifest).string(), "-o", output().string(), "--engine",

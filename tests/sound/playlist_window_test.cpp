@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "fake_player.h"
@@ -52,6 +53,18 @@ class PlaylistWindowTest : public ::testing::Test {
   FakePlayer player_;
   TPlaylistWindow window_{player_};
 };
+
+TEST_F(PlaylistWindowTest, OpensCentredOnTheScreenNotAtItsParentsCorner) {
+  QWidget panel;
+  panel.setGeometry(0, 0, 300, 200);
+  panel.show();
+  TPlaylistWindow editor(player_, &panel);
+  QTimer::singleShot(0, &editor, [&] { editor.accept(); });
+  editor.exec();
+  const QRect screen = panel.screen()->geometry();
+  EXPECT_LE((editor.geometry().center() - screen.center()).manhattanLength(), 2)
+      << "at " << editor.x() << "," << editor.y() << " on a screen of " << screen.width() << "x" << screen.height();
+}
 
 TEST_F(PlaylistWindowTest, AddAppendsEveryChosenFileInOrderAndStartsNextTimeInTheirFolder) {
   for (const char* name : {"a.mp3", "b.mid", "c.wav"}) testing::writeText(dir_ / name, "x");

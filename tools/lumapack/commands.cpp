@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "arguments.h"
+#include "build_warnings.h"
 #include "effect.h"
 #include "transitions/catalogue.h"
 #include "extract.h"
@@ -39,7 +40,7 @@ fs::path defaultEngine() {
   return self.parent_path() / "lumasaver";
 }
 
-int build(const std::vector<std::string>& args, std::ostream& out) {
+int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
   std::string manifest, output;
   fs::path engine;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -55,6 +56,7 @@ int build(const std::vector<std::string>& args, std::ostream& out) {
   if (manifest.empty() || output.empty()) throw UsageError("build needs a manifest and -o OUT");
   if (engine.empty()) engine = defaultEngine();
   PackagePlan plan = loadManifest(manifest);
+  for (const auto& warning : BuildWarnings(plan)) errors << "lumapack: warning: " << warning << "\n";
   buildProgram(engine, plan, output);
   out << "lumapack: wrote " << output << " (" << plan.items.size() << " items)\n";
   return 0;
@@ -141,7 +143,7 @@ int uninstall(const std::vector<std::string>& args, std::ostream& out) {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
   try {
     if (args.empty()) throw UsageError("no command");
-    if (args[0] == "build") return build(args, out);
+    if (args[0] == "build") return build(args, out, errors);
     if (args[0] == "inspect") return inspect(args, out);
     if (args[0] == "extract") return extract(args, out, errors);
     if (args[0] == "effect") return effect(args, out);

@@ -1,0 +1,33 @@
+#include "build_warnings.h"
+
+#include "package/link_rule.h"
+#include "package/windows1252.h"
+
+namespace lumagrove::lumapack {
+namespace {
+
+struct LinkField {
+  PackageString string;
+  const char* name;  // in the manifest
+};
+constexpr LinkField kLinkFields[] = {{kWebsite, "website"},
+                                     {kF1Link, "f1_link"},
+                                     {kExitLink, "exit_link"},
+                                     {kBannerLink, "banner_link"},
+                                     {kExitBannerLink, "exit_banner_link"}};
+
+}  // namespace
+
+std::vector<std::string> BuildWarnings(const PackagePlan& plan) {
+  std::vector<std::string> warnings;
+  for (const LinkField& field : kLinkFields) {
+    const std::string address = windows1252ToUtf8(plan.strings[field.string]);
+    if (!address.empty() && !LinkToOpen(address)) {
+      warnings.push_back(std::string(field.name) + " \"" + address +
+                         "\" will never be opened: only http, https and mailto addresses are");
+    }
+  }
+  return warnings;
+}
+
+}  // namespace lumagrove::lumapack
