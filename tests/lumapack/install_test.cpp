@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "audio.h"
@@ -215,6 +217,58 @@ TEST_F(InstallTest, WithoutPresentationsOrAResourceFile) {
   EXPECT_TRUE(HasProgram(readText(places_.xscreensaver), (places_.savers / "Quiet.scr").string()));
   Uninstall("Quiet.scr", places_, out);
   EXPECT_TRUE(homeFiles().empty()) << "the ~/.xscreensaver it made goes too";
+}
+
+TEST_F(InstallTest, AResourceFileThatIsALinkIsEditedWhereItLiesAndStaysALink) {
+  const fs::path dotfiles = dir_ / "dotfiles";
+  fs::create_directories(dotfiles);
+  writeText(dotfiles / "xscreensaver", fixture());
+  fs::create_symlink(dotfiles / "xscreensaver", places_.xscreensaver);
+  const fs::path file = saver("My Saver.scr", "My Saver", true);
+  std::ostringstream out;
+  Install(file.string(), places_, out);
+  EXPECT_TRUE(fs::is_symlink(places_.xscreensaver));
+  EXPECT_EQ(fs::read_symlink(places_.xscreensaver), dotfiles / "xscreensaver");
+  EXPECT_TRUE(HasProgram(readText(dotfiles / "xscreensaver"), (places_.savers / "My-Saver.scr").string()));
+  EXPECT_FALSE(fs::exists(dotfiles / "xscreensaver.lumapack-new"));
+  Uninstall("My Saver.scr", places_, out);
+  EXPECT_TRUE(fs::is_symlink(places_.xscreensaver));
+  EXPECT_EQ(readText(dotfiles / "xscreensaver"), fixture());
+  EXPECT_EQ(fs::directory_iterator(home_ / ".local/share/lumagrove/savers"), fs::directory_iterator());
+}
+
+TEST_F(InstallTest, AResourceFileThatCannotBeEditedStopsTheInstallWithNothingDone) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;  // makes ~/.xscreensaver
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "no regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "no regular file"},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "no regular file"},
+      // A regular file that no one can change, as root neither: nothing can
+      // be written beside it.
+      {"a link to a file of the system's", [](const fs::path& p) { fs::create_symlink("/proc/version", p); },
+       "cannot write"},
+  };
+  const fs::path file = saver("My Saver.scr", "My Saver", true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    c.make(places_.xscreensaver);
+    std::ostringstream out;
+    try {
+      Install(file.string(), places_, out);
+      ADD_FAILURE() << "installed";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(home_)) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{places_.xscreensaver.string()}) << "nothing but ~/.xscreensaver";
+  }
 }
 
 TEST_F(InstallTest, RefusesWhatIsNoScreenSaverAndNamesNotInstalled) {

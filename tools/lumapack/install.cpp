@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -24,18 +25,58 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
-// Written to a fresh name beside it and renamed over it: never half a file.
-void writeAtomically(const fs::path& path, const std::string& text, fs::perms perms) {
-  fs::path temporary = path;
-  temporary += ".lumapack-new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+// A file's new text, written to a fresh name beside it and renamed over it
+// only when everything else has been done: never half a file, and nothing
+// left behind when the change is given up.
+class NewText {
+ public:
+  NewText(const fs::path& path, const std::string& text, fs::perms perms) : path_(path), temporary_(path) {
+    temporary_ += ".lumapack-new";
+    std::ofstream out(temporary_, std::ios::binary | std::ios::trunc);
     out << text;
     out.flush();
-    if (!out) throw std::runtime_error("cannot write " + temporary.string());
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary_, ignored);
+      throw std::runtime_error("cannot write " + temporary_.string());
+    }
+    fs::permissions(temporary_, perms);
   }
-  fs::permissions(temporary, perms);
-  fs::rename(temporary, path);
+  ~NewText() {
+    std::error_code ignored;
+    if (!committed_) fs::remove(temporary_, ignored);
+  }
+  NewText(const NewText&) = delete;
+  NewText& operator=(const NewText&) = delete;
+
+  void commit() {
+    fs::rename(temporary_, path_);
+    committed_ = true;
+  }
+
+ private:
+  fs::path path_;
+  fs::path temporary_;
+  bool committed_ = false;
+};
+
+void writeAtomically(const fs::path& path, const std::string& text, fs::perms perms) {
+  NewText(path, text, perms).commit();
+}
+
+// Where the text of ~/.xscreensaver lies: in the file, or in the file its
+// symbolic link names (dotfile managers link it), which is edited in place
+// so that the link stays. Anything but a regular file (a folder, a device
+// such as /dev/null, a pipe) is refused before anything is done.
+fs::path resourcesFile(const fs::path& xscreensaver) {
+  const fs::path file = fs::is_symlink(fs::symlink_status(xscreensaver)) ? fs::weakly_canonical(xscreensaver)
+                                                                          : xscreensaver;
+  const fs::file_status status = fs::status(file);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    throw std::runtime_error(xscreensaver.string() + (file != xscreensaver ? " (" + file.string() + ")" : "") +
+                             " is no regular file: lumapack edits only a regular ~/.xscreensaver");
+  }
+  return file;
 }
 
 // A launcher's value of the string kinds, escaped as the Desktop Entry
@@ -142,7 +183,21 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
   record += kRecordSuffix;
   if (fs::exists(record)) Uninstall(name, places, out);  // installed again: the old one goes first
 
+  // XScreenSaver's display modes: the new list is written (beside the file)
+  // before anything else is done, so that a file that cannot be changed
+  // stops the install with nothing done.
   Installed added;
+  added.programsCommand = ShellWord(installed.string());
+  const fs::path resources = resourcesFile(places.xscreensaver);
+  const bool hadResources = fs::exists(resources);
+  const std::string before = hadResources ? readText(resources) : std::string();
+  const std::string after = AddProgram(before, ProgramLine(title, added.programsCommand), added.programsCommand);
+  std::optional<NewText> listed;
+  if (after != before) {
+    listed.emplace(resources, after,
+                   hadResources ? fs::status(resources).permissions() : fs::perms::owner_read | fs::perms::owner_write);
+  }
+
   fs::create_directories(places.savers);
   fs::copy_file(saver, installed, fs::copy_options::overwrite_existing);
   fs::permissions(installed, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -150,20 +205,14 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
   added.files.push_back(installed);
   out << "lumapack: installed " << installed.string() << "\n";
 
-  // XScreenSaver's display modes.
-  added.programsCommand = ShellWord(installed.string());
-  const bool hadResources = fs::exists(places.xscreensaver);
-  const std::string before = hadResources ? readText(places.xscreensaver) : std::string();
-  const std::string after = AddProgram(before, ProgramLine(title, added.programsCommand), added.programsCommand);
-  if (after != before) {
+  if (listed) {
     if (hadResources) {
       fs::path backup = places.xscreensaver;
       backup += ".lumapack-backup";
-      fs::copy_file(places.xscreensaver, backup, fs::copy_options::overwrite_existing);
+      fs::copy_file(resources, backup, fs::copy_options::overwrite_existing);
       added.files.push_back(backup);
     }
-    writeAtomically(places.xscreensaver, after, hadResources ? fs::status(places.xscreensaver).permissions()
-                                                             : fs::perms::owner_read | fs::perms::owner_write);
+    listed->commit();
     added.madeResources = !hadResources;
     out << "lumapack: listed \"" << title << "\" in " << places.xscreensaver.string() << "\n";
   }
@@ -194,15 +243,16 @@ void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& 
   record += kRecordSuffix;
   if (!fs::exists(record)) throw std::runtime_error(InstalledName(name) + " is not installed");
   const Installed installed = readRecord(record);
-  if (!installed.programsCommand.empty() && fs::exists(places.xscreensaver)) {
-    const std::string before = readText(places.xscreensaver);
+  const fs::path resources = resourcesFile(places.xscreensaver);
+  if (!installed.programsCommand.empty() && fs::exists(resources)) {
+    const std::string before = readText(resources);
     const std::string after = RemoveProgram(before, installed.programsCommand);
     const std::string cmd = installed.programsCommand;
     const std::string leftOfOurs = RemoveProgram(AddProgram("", ProgramLine("", cmd), cmd), cmd);
     if (installed.madeResources && after == leftOfOurs) {
-      fs::remove(places.xscreensaver);  // the install made it, and nothing else came into it
+      fs::remove(resources);  // the install made it, and nothing else came into it
     } else if (after != before) {
-      writeAtomically(places.xscreensaver, after, fs::status(places.xscreensaver).permissions());
+      writeAtomically(resources, after, fs::status(resources).permissions());
     }
     out << "lumapack: removed it from " << places.xscreensaver.string() << "\n";
   }
