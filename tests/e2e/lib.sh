@@ -37,6 +37,20 @@ start_xvfb() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
+# Starts a private PulseAudio server, as a desktop user runs one, whose only
+# sink is a null sink named "null" (what plays there can be recorded from
+# null.monitor); its socket is in the test's runtime folder, which the
+# programs started after find. Sets PULSE_PID.
+start_pulse() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:"$WORK/pulse.log" \
+    --load="module-null-sink sink_name=null rate=48000" --load="module-native-protocol-unix" &
+  PULSE_PID=$!
+  SERVER_PIDS+=("$PULSE_PID")
+  local tick
+  for ((tick = 0; tick < 100; tick++)); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "PulseAudio did not start: $(cat "$WORK/pulse.log" 2>/dev/null)"
+}
+
 # Waits up to $2 seconds (default 10) for our child $1 to end and sets
 # EXIT_STATUS; kills it and fails when it does not end in time.
 wait_for_exit() {

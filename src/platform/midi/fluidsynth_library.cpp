@@ -50,3 +50,4 @@ LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_current_tick, (fluid_
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_total_ticks, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_is_midifile, (const char* filename), (filename))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_all_notes_off, (fluid_synth_t * synth, int chan), (synth, chan))
+LUMAGROVE_FORWARD(fluidsynthLibrary, void, delete_fluid_audio_driver, (fluid_audio_driver_t * driver), (driver))

@@ -105,7 +105,13 @@ void MidiPlayer::startOutput() {
   });
 }
 
+// The synthesizer stops being played before anything it plays goes: the
+// audio driver's thread (or the pacer) is inside it until then.
 void MidiPlayer::stopOutput() {
+  if (driver_) {
+    delete_fluid_audio_driver(driver_);
+    driver_ = nullptr;
+  }
   pacing_ = false;
   if (pacer_.joinable()) pacer_.join();
 }
