@@ -362,11 +362,11 @@ struct BadManifest {
 const BadManifest kBadManifests[] = {
     {"unknown top-level key", "title = \"T\"\ncolour = 3\n", "saver.toml:2: colour: unknown key"},
     {"unknown item key", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\nsecs = 3\n",
-     "saver.toml:4: items[1].secs: unknown key"},
+     "saver.toml:4: items[0].secs: unknown key"},
     {"unknown caption key", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\n[items.caption]\nbolt = true\n",
-     "saver.toml:5: items[1].caption.bolt: unknown key"},
-    {"missing file", "title = \"T\"\n[[items]]\nfile = \"nope.jpg\"\n", "saver.toml:3: items[1].file: no such file"},
-    {"item without a file", "title = \"T\"\n[[items]]\nseconds = 3\n", "items[1].file: is required"},
+     "saver.toml:5: items[0].caption.bolt: unknown key"},
+    {"missing file", "title = \"T\"\n[[items]]\nfile = \"nope.jpg\"\n", "saver.toml:3: items[0].file: no such file"},
+    {"item without a file", "title = \"T\"\n[[items]]\nseconds = 3\n", "items[0].file: is required"},
     {"seconds out of range", "title = \"T\"\n[defaults]\nseconds = 0\n",
      "saver.toml:3: defaults.seconds: 0 is out of range 1..60"},
     {"effect out of range", "title = \"T\"\n[defaults]\neffects = [1, 121]\n",
@@ -375,15 +375,15 @@ const BadManifest kBadManifests[] = {
      "background.gradient_style: 9 is out of range 1..8"},
     {"caption longer than its field", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\n[items.caption]\ntext = \"" +
                                           std::string(252, 'x') + "\"\n",
-     "saver.toml:5: items[1].caption.text: is 252 characters long; the field holds 251"},
+     "saver.toml:5: items[0].caption.text: is 252 characters long; the field holds 251"},
     {"file without an extension", "title = \"T\"\n[[items]]\nfile = \"clip.mpeg\"\n[[items]]\nfile = \"engine\"\n",
-     "items[2].file: the file name must end in a dot"},
+     "items[1].file: the file name must end in a dot"},
     {"extension too long", "title = \"T\"\n[[items]]\nfile = \"scan.tiffxx\"\n",
-     "saver.toml:3: items[1].file: the file name must end in a dot and 1 to 4 letters or digits"},
+     "saver.toml:3: items[0].file: the file name must end in a dot and 1 to 4 letters or digits"},
     {"mask index past the masks", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\nmask = 0\n",
-     "saver.toml:4: items[1].mask: 0 is out of range -1..-1"},
+     "saver.toml:4: items[0].mask: 0 is out of range -1..-1"},
     {"mask of an unknown kind", "title = \"T\"\n[[masks]]\nfile = \"photo.jpg\"\n",
-     "masks[1].file: a mask is a .bmp, .png or .gif picture"},
+     "masks[0].file: a mask is a .bmp, .png or .gif picture"},
     {"text Windows-1252 cannot store", "title = \"\u4E2D\"\n", "saver.toml:1: title: holds a character"},
     {"no title", "about = \"x\"\n", "title: is required"},
     {"line break in the title", "title = \"My\\nSaver\"\n", "saver.toml:1: title: must not hold a line break"},
@@ -423,6 +423,16 @@ TEST_F(LumapackTest, LinksThatWillNeverBeOpenedAreWarnedOfAndTheBuildGoesOn) {
   for (const char* fine : {"website", "banner_link", "exit_banner_link"}) {
     EXPECT_EQ(result.errors.find(fine), std::string::npos) << result.errors;
   }
+}
+
+TEST_F(LumapackTest, AVideoItemsTimeIsWarnedOfAsUnused) {
+  QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
+  writeText(dir_ / "clip.mp4", "not looked into by the builder");
+  auto result = build("title = \"Clips\"\n[[items]]\nfile = \"a.png\"\nseconds = 3\n"
+                      "[[items]]\nfile = \"clip.mp4\"\nseconds = 5\n[[items]]\nfile = \"clip.mp4\"\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.errors, "lumapack: warning: items[1].seconds is not used: a video item plays to the end of its clip\n");
+  EXPECT_NE(result.out.find("(3 items)"), std::string::npos) << result.out;
 }
 
 TEST_F(LumapackTest, AFailedBuildLeavesAnEarlierOutputAlone) {

@@ -2,6 +2,7 @@
 
 #include "package/link_rule.h"
 #include "package/windows1252.h"
+#include "slideshow/item_loader.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -25,6 +26,12 @@ std::vector<std::string> BuildWarnings(const PackagePlan& plan) {
     if (!address.empty() && !LinkToOpen(address)) {
       warnings.push_back(std::string(field.name) + " \"" + address +
                          "\" will never be opened: only http, https and mailto addresses are");
+    }
+  }
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    const ItemRecord& item = plan.items[i].first;
+    if (itemKindOf(item.Extension) == ItemKind::Video && item.ItemSeconds != 0) {
+      warnings.push_back("items[" + std::to_string(i) + "].seconds is not used: a video item plays to the end of its clip");
     }
   }
   return warnings;

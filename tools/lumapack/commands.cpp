@@ -58,7 +58,8 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   PackagePlan plan = loadManifest(manifest);
   for (const auto& warning : BuildWarnings(plan)) errors << "lumapack: warning: " << warning << "\n";
   buildProgram(engine, plan, output);
-  out << "lumapack: wrote " << output << " (" << plan.items.size() << " items)\n";
+  out << "lumapack: wrote " << output << " (" << plan.items.size() << (plan.items.size() == 1 ? " item" : " items")
+      << ")\n";
   return 0;
 }
 

@@ -330,7 +330,7 @@ template <class Read>
 void forEachTable(TableReader& top, std::string_view key, Read read) {
   const toml::array* list = top.tableArray(key);
   for (std::size_t i = 0; list && i < list->size(); ++i) {
-    TableReader reader(*list->get(i)->as_table(), std::string(key) + "[" + std::to_string(i + 1) + "]",
+    TableReader reader(*list->get(i)->as_table(), std::string(key) + "[" + std::to_string(i) + "]",
                        top.manifest());
     read(reader);
   }

@@ -73,7 +73,7 @@ void printTextAt(std::ostream& out, const std::string& name, const Report& repor
     }
     out << indent << name << " (" << list->size() << ")\n";
     for (std::size_t i = 0; i < list->size(); ++i) {
-      printTextAt(out, name + "[" + std::to_string(i + 1) + "]", (*list)[i], depth + 1);
+      printTextAt(out, name + "[" + std::to_string(i) + "]", (*list)[i], depth + 1);
     }
   } else {
     out << indent << name << '\n';
