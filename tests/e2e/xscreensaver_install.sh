@@ -66,6 +66,25 @@ as_user "xscreensaver-command -exit" >/dev/null 2>&1 || true
 
 as_user "./lumapack uninstall 'My Saver.scr'" >/dev/null || fail "uninstall failed"
 cmp -s .xscreensaver "$fixtures/xscreensaver" || fail "~/.xscreensaver differs after uninstall: $(diff .xscreensaver "$fixtures/xscreensaver")"
+
+# A user who chose one display mode (the second, swirl) keeps it: after the
+# install XScreenSaver still runs swirl, not ours.
+sed -e 's/^mode:.*/mode:\t\tone/' -e 's/^selected:.*/selected:\t1/' \
+  -e 's/^  GL: \t\t\t\tsuperquadrics -root\t\t\t    \\n\\$/\t\t\t\tswirl -root\t\t\t\t    \\n\\/' \
+  "$fixtures/xscreensaver" >chosen
+grep -q 'swirl -root' chosen || fail "the fixture has no line for swirl"
+cp chosen .xscreensaver
+[ "$user" = "$(id -un)" ] || chown "$user" .xscreensaver
+as_user "./lumapack install 'My Saver.scr'" >install.log || fail "install failed: $(cat install.log)"
+as_user "xscreensaver -no-splash >xscreensaver.log 2>&1 &"
+for ((tick = 0; tick < 150; tick++)); do as_user "xscreensaver-command -time" >/dev/null 2>&1 && break; sleep 0.2; done
+as_user "xscreensaver-command -activate" >/dev/null || fail "xscreensaver did not take the command: $(cat xscreensaver.log)"
+for ((tick = 0; tick < 100; tick++)); do pgrep -u "$user" -x swirl >/dev/null && break; sleep 0.1; done
+pgrep -u "$user" -x swirl >/dev/null || fail "the chosen display mode does not run: $(pgrep -a -u "$user")"
+pgrep -u "$user" -f "My-Saver.scr" >/dev/null && fail "our screen saver runs in place of the chosen one"
+as_user "xscreensaver-command -exit" >/dev/null 2>&1 || true
+as_user "./lumapack uninstall 'My Saver.scr'" >/dev/null || fail "uninstall failed"
+cmp -s .xscreensaver chosen || fail "~/.xscreensaver differs after uninstall: $(diff .xscreensaver chosen)"
 [ ! -e .local/share/lumagrove/savers/My-Saver.scr ] || fail "the installed copy is left"
 [ -z "$(ls -A .local/share/applications)" ] || fail "launchers left: $(ls .local/share/applications)"
 echo "PASS"

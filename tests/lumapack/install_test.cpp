@@ -42,6 +42,19 @@ TEST(XScreenSaverProgramsTest, AddedAsTheFirstEntryAndRemovedToTheByte) {
   EXPECT_EQ(RemoveProgram(original, kCommand), original);
 }
 
+TEST(XScreenSaverProgramsTest, TheDisplayModeTheUserChoseStaysChosen) {
+  // "selected:" is a place in the list: the entry added before it moves it on.
+  std::string chosen = fixture();
+  const std::string from = "mode:\t\trandom\nselected:\t-1\n";
+  chosen.replace(chosen.find(from), from.size(), "mode:\t\tone\nselected:\t3\n");
+  const std::string added = AddProgram(chosen, ProgramLine("My Saver", kCommand), kCommand);
+  EXPECT_NE(added.find("selected:\t4\n"), std::string::npos) << added;
+  EXPECT_EQ(RemoveProgram(added, kCommand), chosen);
+  // No choice (-1) stays none.
+  EXPECT_NE(AddProgram(fixture(), ProgramLine("My Saver", kCommand), kCommand).find("selected:\t-1\n"),
+            std::string::npos);
+}
+
 TEST(XScreenSaverProgramsTest, ResourceShapes) {
   struct Case {
     const char* name;

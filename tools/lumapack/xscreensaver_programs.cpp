@@ -55,6 +55,35 @@ bool runs(const std::string& line, const std::string& command) {
   return false;
 }
 
+// The places in the programs resource of the entries running `command`,
+// first to last. Each entry is a line of its own (XScreenSaver writes them so).
+std::vector<int> placesOf(const std::vector<std::string>& lines, const std::string& command) {
+  const auto [first, end] = programsResource(lines);
+  std::vector<int> places;
+  int place = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    std::string value = i == first ? lines[i].substr(std::string("programs:").size()) : lines[i];
+    if (value.find_first_not_of(" \t\\\r\n") == std::string::npos) continue;  // no entry on this line
+    if (runs(value, command)) places.push_back(place);
+    ++place;
+  }
+  return places;
+}
+
+// "selected:" names the display mode a user chose by its place in the list:
+// places from `from` on move by `by` when an entry comes or goes before them.
+void moveSelected(std::vector<std::string>& lines, int from, int by) {
+  for (auto& line : lines) {
+    if (!line.starts_with("selected:")) continue;
+    const std::size_t digits = line.find_first_of("-0123456789", 9);
+    if (digits == std::string::npos) continue;
+    std::size_t end = 0;
+    const int place = std::stoi(line.substr(digits), &end);
+    if (place < from) continue;
+    line = line.substr(0, digits) + std::to_string(place + by) + line.substr(digits + end);
+  }
+}
+
 }  // namespace
 
 std::string ProgramLine(const std::string& label, const std::string& command) {
@@ -92,11 +121,14 @@ std::string AddProgram(const std::string& resources, const std::string& line, co
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, "\t\t" + value);
   }
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, line);
+  moveSelected(lines, 0, 1);  // the user's choice stays the same display mode
   return join(lines);
 }
 
 std::string RemoveProgram(const std::string& resources, const std::string& command) {
   auto lines = splitLines(resources);
+  const std::vector<int> places = placesOf(lines, command);
+  for (auto place = places.rbegin(); place != places.rend(); ++place) moveSelected(lines, *place + 1, -1);
   auto [first, end] = programsResource(lines);
   for (std::size_t i = end; i-- > first + 1;) {
     if (!runs(lines[i], command)) continue;
