@@ -234,8 +234,9 @@ void TSSWindow::prepareFlash() {
   MediaPanel& panel = mediaPanel();
   try {
     flashPlayer_ = makeFlashPlayer(panel.windowId());
-  } catch (const FlashError&) {
-    return;  // Flash items are skipped
+  } catch (const FlashError& error) {
+    std::fprintf(stderr, "lumasaver: %s: the package's Flash movies are skipped\n", error.what());
+    return;
   }
   flashItems_ = std::make_unique<FlashItems>(*flashPlayer_, panel, flashTimer_, size(),
                                              package_.directory.DefaultExitMouseMove, [this] {

@@ -31,14 +31,9 @@ LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_sfload,
 LUMAGROVE_FORWARD(fluidsynthLibrary, void, fluid_synth_set_gain, (fluid_synth_t * synth, float gain), (synth, gain))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_all_sounds_off, (fluid_synth_t * synth, int chan), (synth, chan))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_get_active_voice_count, (fluid_synth_t * synth), (synth))
-LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_write_s16,
-                  (fluid_synth_t * synth, int len, void* lout, int loff, int lincr, void* rout, int roff, int rincr),
-                  (synth, len, lout, loff, lincr, rout, roff, rincr))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_write_float,
                   (fluid_synth_t * synth, int len, void* lout, int loff, int lincr, void* rout, int roff, int rincr),
                   (synth, len, lout, loff, lincr, rout, roff, rincr))
-LUMAGROVE_FORWARD(fluidsynthLibrary, fluid_audio_driver_t*, new_fluid_audio_driver,
-                  (fluid_settings_t * settings, fluid_synth_t* synth), (settings, synth))
 LUMAGROVE_FORWARD(fluidsynthLibrary, fluid_player_t*, new_fluid_player, (fluid_synth_t * synth), (synth))
 LUMAGROVE_FORWARD(fluidsynthLibrary, void, delete_fluid_player, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_add, (fluid_player_t * player, const char* midifile),
@@ -51,3 +46,8 @@ LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_total_ticks, (fluid_p
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_is_midifile, (const char* filename), (filename))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_all_notes_off, (fluid_synth_t * synth, int chan), (synth, chan))
 LUMAGROVE_FORWARD(fluidsynthLibrary, void, delete_fluid_audio_driver, (fluid_audio_driver_t * driver), (driver))
+LUMAGROVE_FORWARD(fluidsynthLibrary, fluid_audio_driver_t*, new_fluid_audio_driver2,
+                  (fluid_settings_t * settings, fluid_audio_func_t func, void* data), (settings, func, data))
+LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_process,
+                  (fluid_synth_t * synth, int len, int nfx, float* fx[], int nout, float* out[]),
+                  (synth, len, nfx, fx, nout, out))

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -20,15 +21,6 @@ constexpr int kPaceMs = 10;
 
 }  // namespace
 
-std::string MidiPlayer::soundFontPath() {
-  if (const char* chosen = std::getenv("LUMAGROVE_SOUNDFONT"); chosen && *chosen) return chosen;
-  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
-    if (::access(path, R_OK) == 0) return path;
-  }
-  return {};
-}
-
 MidiPlayer::MidiPlayer(const std::string& name, const AudioOutput& output) : name_(name), output_(output) {
   endPoll_.setInterval(kEndPollMs);
   QObject::connect(&endPoll_, &QTimer::timeout, [this] { pollEnd(); });
@@ -42,7 +34,7 @@ MidiPlayer::~MidiPlayer() {
 
 void MidiPlayer::ensureSynth() {
   if (synth_) return;
-  const std::string font = soundFontPath();
+  const std::string font = SoundFontPath();
   if (font.empty()) throw MediaError("no General MIDI sound font is installed");
   settings_ = NewSynthSettings(kSampleRate);
   synth_ = settings_ ? new_fluid_synth(settings_) : nullptr;
@@ -80,16 +72,29 @@ void MidiPlayer::play() {
 // in the next round of the main thread's events.
 void MidiPlayer::renderToFile() {
   std::ofstream out(std::filesystem::path(output_.folder) / (name_ + ".pcm"), std::ios::binary | std::ios::app);
-  std::vector<int16_t> frames(2 * 1024);
+  std::vector<float> block(2 * 1024);
+  std::vector<int16_t> frames(block.size());
   for (int64_t written = 0; !end_.reached(player_, synth_, static_cast<double>(written) / kSampleRate); written += 1024) {
-    fluid_synth_write_s16(synth_, 1024, frames.data(), 0, 2, frames.data(), 1, 2);
+    fluid_synth_write_float(synth_, 1024, block.data(), 0, 2, block.data(), 1, 2);
+    LimitPeaks(block.data(), static_cast<int>(block.size()));
+    for (std::size_t i = 0; i < block.size(); ++i) frames[i] = static_cast<int16_t>(std::lround(block[i] * 32767.0f));
     out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
   }
   QMetaObject::invokeMethod(&endPoll_, [this] { endOfMelody(); }, Qt::QueuedConnection);
 }
 
+// The sound device's callback: the synthesizer's sound, its effects mixed in,
+// peaks limited.
+int MidiPlayer::playInto(void* player, int length, int, float**, int outputs, float** out) {
+  auto* self = static_cast<MidiPlayer*>(player);
+  float* effects[] = {out[0], out[1], out[0], out[1]};
+  const int done = fluid_synth_process(self->synth_, length, 4, effects, outputs, out);
+  for (int channel = 0; channel < outputs; ++channel) LimitPeaks(out[channel], length);
+  return done;
+}
+
 void MidiPlayer::startOutput() {
-  if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver(settings_, synth_);
+  if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver2(settings_, playInto, this);
   if (driver_) return;
   // No device: the synthesizer is still run in real time, unheard, so that a
   // melody ends when it would have ended aloud.
@@ -140,7 +145,7 @@ void MidiPlayer::close() {
 
 void MidiPlayer::setVolume(int percent) {
   ensureSynth();
-  fluid_synth_set_gain(synth_, 0.2f * static_cast<float>(percent) / 100.0f);
+  fluid_synth_set_gain(synth_, kSynthGain * static_cast<float>(percent) / 100.0f);
 }
 
 }  // namespace lumagrove

@@ -29,16 +29,13 @@ class MidiPlayer final : public MediaPlayer {
   void close() override;
   void setVolume(int percent) override;
 
-  // The sound font used: LUMAGROVE_SOUNDFONT, or the system's General MIDI
-  // font; empty when there is none.
-  static std::string soundFontPath();
-
  private:
   void ensureSynth();
   void startOutput();
   void stopOutput();
   void renderToFile();
   void pollEnd();
+  static int playInto(void* player, int length, int effectCount, float** effects, int outputs, float** out);
   void endOfMelody();
 
   std::string name_;

@@ -37,7 +37,7 @@ StereoSamples SynthesizeMidiFile(const std::string& path, int sampleRate) {
   if (::access(path.c_str(), R_OK) != 0 || !fluid_is_midifile(path.c_str())) {
     throw MediaError(path + ": not a MIDI file that can be opened");
   }
-  const std::string font = MidiPlayer::soundFontPath();
+  const std::string font = SoundFontPath();
   if (font.empty()) throw MediaError("no General MIDI sound font is installed");
   std::unique_ptr<fluid_settings_t, SettingsFreer> settings(NewSynthSettings(sampleRate));
   if (!settings) throw MediaError("the synthesizer cannot be set up");
@@ -58,6 +58,7 @@ StereoSamples SynthesizeMidiFile(const std::string& path, int sampleRate) {
     samples.resize(at + 2 * kBlockFrames);
     float* block = samples.data() + at;
     fluid_synth_write_float(synth.get(), kBlockFrames, block, 0, 2, block, 1, 2);
+    LimitPeaks(block, 2 * kBlockFrames);
   }
   return samples;
 }

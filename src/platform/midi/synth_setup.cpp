@@ -1,6 +1,29 @@
 #include "platform/midi/synth_setup.h"
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+
 namespace lumagrove {
+
+std::string SoundFontPath() {
+  if (const char* chosen = std::getenv("LUMAGROVE_SOUNDFONT"); chosen && *chosen) return chosen;
+  for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    if (::access(path, R_OK) == 0) return path;
+  }
+  return {};
+}
+
+void LimitPeaks(float* samples, int count) {
+  constexpr float kKnee = 0.75f, kRoom = 1.0f - kKnee;
+  for (int i = 0; i < count; ++i) {
+    const float size = std::fabs(samples[i]);
+    if (size <= kKnee) continue;
+    samples[i] = std::copysign(kKnee + kRoom * std::tanh((size - kKnee) / kRoom), samples[i]);
+  }
+}
 
 fluid_settings_t* NewSynthSettings(int sampleRate) {
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -9,6 +32,11 @@ fluid_settings_t* NewSynthSettings(int sampleRate) {
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return nullptr;
   fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+  fluid_settings_setnum(settings, "synth.gain", kSynthGain);
+  // About 90 ms of sound ahead at the server (FluidSynth's 64 frames are
+  // 1.5 ms: a busy machine let it run dry for seconds at item changes).
+  fluid_settings_setint(settings, "audio.period-size", 4096);
+  fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   fluid_settings_setstr(settings, "player.timing-source", "sample");
   return settings;
