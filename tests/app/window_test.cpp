@@ -310,13 +310,16 @@ TEST_F(ExitBannerWindowTest, TheBannerFollowsTheShowOnceAndASignalClosesIt) {
   EXPECT_FALSE(bannerShows([&] { window.DisplayExitBanner(); }, [](TExitWindow&) {}));  // once per run
 }
 
-TEST_F(ExitBannerWindowTest, NoBannerAfterASignalOrInConfigurationMode) {
+TEST_F(ExitBannerWindowTest, TheBannerFollowsTheConfigurationPanelButNotASignal) {
   TSSWindow signalled(show(packageWithBanner()), store_, cursor_);
   signalled.start();
   EXPECT_FALSE(bannerShows([&] { signalled.closeBySignal(); }, [](TExitWindow&) {}));
   TSSWindow panel(configure(packageWithBanner()), store_, cursor_);
   panel.start();
-  EXPECT_FALSE(bannerShows([&] { panel.close(); }, [](TExitWindow&) {}));
+  EXPECT_TRUE(bannerShows([&] { panel.close(); }, [](TExitWindow&) {}));
+  TSSWindow signalledPanel(configure(packageWithBanner()), store_, cursor_);
+  signalledPanel.start();
+  EXPECT_FALSE(bannerShows([&] { signalledPanel.closeBySignal(); }, [](TExitWindow&) {}));
 }
 
 TEST_F(WindowTest, PreviewModeReadsNoSettings) {
