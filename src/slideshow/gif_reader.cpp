@@ -1,7 +1,7 @@
 // The first frame of a GIF through giflib, with its transparent colour and
-// delay. Later frames belong to the animation. The picture covers what the
-// frames cover, not the logical screen: a file of a few bytes may claim a
-// screen of 65535 x 65535.
+// delay. Later frames belong to the animation. The picture is the GIF's
+// logical screen, as web browsers show it, unless its frames cover little of
+// it (GifCanvasRect).
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -144,12 +144,17 @@ QRect GifCanvasRect(const GifLayout& layout) {
   constexpr int kUnclipped = 1 << 17;  // beyond any frame's 16-bit position plus size
   QRect screen(0, 0, layout.screen.width() > 0 ? layout.screen.width() : kUnclipped,
                layout.screen.height() > 0 ? layout.screen.height() : kUnclipped);
-  QRect canvas;
+  QRect extent;
   for (const QRect& frame : layout.frames) {
     QRect part = frame.intersected(screen);
-    if (!part.isEmpty()) canvas = canvas.isEmpty() ? part : canvas.united(part);
+    if (!part.isEmpty()) extent = extent.isEmpty() ? part : extent.united(part);
   }
-  return canvas;
+  if (extent.isEmpty() || layout.screen.width() <= 0 || layout.screen.height() <= 0) return extent;
+  // A few bytes may claim a screen of 65535 x 65535 around a tiny frame: such
+  // a GIF is its frames' extent rather than a huge, almost empty picture.
+  const int64_t covered = int64_t{extent.width()} * extent.height();
+  const int64_t whole = int64_t{screen.width()} * screen.height();
+  return covered * kLeastScreenShare >= whole ? screen : extent;
 }
 
 LoadedPicture readGifFirstFrame(const std::string& path) {

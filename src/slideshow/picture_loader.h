@@ -56,9 +56,13 @@ struct GifLayout {
   std::vector<QRect> frames;
 };
 GifLayout ReadGifLayout(const std::string& path);
-// What every frame of the GIF is drawn on: the union of the frame rectangles
-// clipped to the logical screen (a screen side of 0 clips nothing on that
-// axis). Empty when no frame lies on the screen.
+// What every frame of the GIF is drawn on: its logical screen, transparent
+// where no frame has drawn; but when its frames (their union, clipped to the
+// screen) cover less than 1/kLeastScreenShare of it, that union alone (a
+// guard against a huge claimed screen around tiny frames). A screen side of
+// 0 clips nothing on that axis, and the union is the canvas. Empty when no
+// frame lies on the screen.
+inline constexpr int kLeastScreenShare = 16;
 QRect GifCanvasRect(const GifLayout& layout);
 
 }  // namespace lumagrove

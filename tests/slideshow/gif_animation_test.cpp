@@ -69,6 +69,22 @@ TEST(GifFramesTest, DelaysLoopsAndTheCanvasOfTheFramesAlone) {
   EXPECT_EQ(GifFrames((dir / "b.gif").string()).loopCount(), -1);
 }
 
+TEST(GifFramesTest, FramesLandWhereTheyLieOnTheLogicalScreen) {
+  // A screen of 300 x 100 whose first frame starts at x = 200 and whose
+  // second lies at its left: the canvas is the whole screen, as browsers show it.
+  TempDir dir;
+  testing::writeAnimatedGif(dir / "strip.gif", {300, 100}, {{QRect(200, 0, 100, 100), 0}, {QRect(0, 0, 150, 50), 2}},
+                            0);
+  GifFrames gif((dir / "strip.gif").string());
+  EXPECT_EQ(gif.canvas(), QRect(0, 0, 300, 100));
+  const QImage& first = gif.compose(0);
+  EXPECT_EQ(first.pixel(250, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(first.pixel(50, 25)), 0) << "nothing has drawn there yet";
+  const QImage& second = gif.compose(1);
+  EXPECT_EQ(second.pixel(50, 25), qRgb(0, 0, 255));
+  EXPECT_EQ(second.pixel(250, 50), qRgb(255, 0, 0));
+}
+
 TEST(GifFramesTest, AnAbandonedGifComposesNothingMore) {
   TempDir dir;
   testing::writeAnimatedGif(dir / "a.gif", {10, 10}, {{QRect(0, 0, 10, 10), 0}, {QRect(0, 0, 10, 10), 1}}, 0);

@@ -155,7 +155,7 @@ TEST_F(PictureLoaderTest, GifFirstFrameWithItsTransparentColour) {
   EXPECT_FALSE(LoadPicture((dir_ / "opaque.gif").string(), ".GIF").transparentColor);
 }
 
-TEST(GifCanvasTest, TheFramesUnionClippedToTheScreen) {
+TEST(GifCanvasTest, TheLogicalScreenUnlessTheFramesCoverLittleOfIt) {
   struct Case {
     const char* name;
     QSize screen;
@@ -165,7 +165,11 @@ TEST(GifCanvasTest, TheFramesUnionClippedToTheScreen) {
   const Case cases[] = {
       {"one frame fills the screen", {40, 20}, {{0, 0, 40, 20}}, {0, 0, 40, 20}},
       {"a small frame on a huge screen", {10000, 10000}, {{0, 0, 1, 1}}, {0, 0, 1, 1}},
-      {"two frames apart", {100, 100}, {{10, 10, 5, 5}, {30, 40, 10, 2}}, {10, 10, 30, 32}},
+      {"two frames apart, a tenth of the screen", {100, 100}, {{10, 10, 5, 5}, {30, 40, 10, 2}}, {0, 0, 100, 100}},
+      {"frames leaving a strip of the screen empty", {300, 100}, {{200, 0, 100, 100}, {0, 0, 150, 50}},
+       {0, 0, 300, 100}},
+      {"frames on a sixteenth of the screen", {160, 160}, {{0, 0, 40, 40}}, {0, 0, 160, 160}},
+      {"frames on less than a sixteenth", {160, 160}, {{0, 0, 40, 39}}, {0, 0, 40, 39}},
       {"a frame reaching past the screen", {50, 50}, {{40, 45, 30, 30}}, {40, 45, 10, 5}},
       {"a frame wholly off the screen counts for nothing", {50, 50}, {{5, 5, 2, 2}, {60, 60, 5, 5}}, {5, 5, 2, 2}},
       {"an empty frame counts for nothing", {50, 50}, {{5, 5, 2, 2}, {40, 40, 0, 3}}, {5, 5, 2, 2}},
@@ -200,8 +204,9 @@ TEST_F(PictureLoaderTest, AGifWhoseLaterFrameIsCutShortStillShowsItsFirstFrame) 
   testing::writeBytes(path, bytes);
   EXPECT_EQ(ReadGifLayout(path.string()).frames.size(), 2u);  // its descriptor came before the cut
   LoadedPicture picture = LoadPicture(path.string(), ".gif");
-  EXPECT_EQ(picture.image.size(), QSize(30, 40));  // (20, 10) to (50, 50)
-  EXPECT_EQ(picture.image.pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(picture.image.size(), QSize(100, 80));  // its frames cover enough of the screen: all of it
+  EXPECT_EQ(picture.image.pixel(20, 10), qRgb(0, 255, 0));
+  EXPECT_EQ(picture.image.pixel(0, 0), qRgb(255, 0, 0));  // the background colour (index 0)
 }
 
 TEST_F(PictureLoaderTest, AGifWithNoFrameOnItsScreenFails) {
