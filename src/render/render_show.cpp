@@ -235,13 +235,16 @@ void RenderShow::stopMedia() {
 RenderSummary RenderShow::run(const std::function<bool(const RenderProgress&)>& progress) {
   start();
   const Micros limit = request_.seconds ? static_cast<Micros>(std::llround(*request_.seconds * 1e6)) : LLONG_MAX;
+  // An event may carry the clock past the limit (a transition's steps move
+  // it on): nothing after the limit is kept, in pictures or in sound.
+  surface_.endAt(limit);
   while (!end_) {
     if (!clock_.runNext(limit)) {
       // Nothing more happens before the limit: the screen stays as it is.
       endAt(request_.seconds ? limit : clock_.now());
       break;
     }
-    takeSound(clock_.now());
+    takeSound(std::min(clock_.now(), limit));
     if (progress && !progress({surface_.framesEmitted(), clock_.now(), static_cast<int>(shown_.size()), wanted_})) {
       endAt(clock_.now());
     }

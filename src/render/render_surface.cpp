@@ -1,6 +1,7 @@
 #include "render/render_surface.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/stretch_copy.h"
@@ -23,7 +24,7 @@ void RenderSurface::beforeChange() {
 }
 
 void RenderSurface::emitFramesBefore(Micros time) {
-  const int64_t count = FramesBefore(time, fps_) - emitted_;
+  const int64_t count = FramesBefore(std::min(time, end_), fps_) - emitted_;
   if (count <= 0) return;
   // An unchanged frame repeats the sink's last picture: it is given the
   // screen only to look at there and then.

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <functional>
+#include <limits>
 
 #include "platform/show_surface.h"
 #include "render/frame_pool.h"
@@ -44,8 +45,11 @@ class RenderSurface final : public ShowSurface {
   // The panel's next picture, from now on.
   void setPanelPicture(const QImage& picture);
 
-  // Every frame before `time` goes to the sink.
+  // Every frame before `time` goes to the sink, but none at or after the
+  // render's end (endAt).
   void emitFramesBefore(Micros time);
+  // The render ends at `end`: a transition drawn past it adds no frames.
+  void endAt(Micros end) { end_ = end; }
   int64_t framesEmitted() const { return emitted_; }
 
  private:
@@ -61,6 +65,7 @@ class RenderSurface final : public ShowSurface {
   FrameSink sink_;
   int stepMs_ = 0;
   int64_t emitted_ = 0;
+  Micros end_ = std::numeric_limits<Micros>::max();
   bool changed_ = true;
   QRect panelArea_;
   bool panelVisible_ = false;

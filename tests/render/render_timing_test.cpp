@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -93,7 +94,9 @@ TEST(RenderTimingTest, ATransitionsNineMillisecondStepsAreSampledAtTheFrameRate)
 // and `secondItem` (lines of the second item) at 10 frames a second.
 class RenderShowTest : public ::testing::Test {
  protected:
-  RenderSummary render(const std::string& defaults, const std::string& secondItem, Frames& frames) {
+  // With `seconds`, that long, its sound (silence here) counted in `samples`.
+  RenderSummary render(const std::string& defaults, const std::string& secondItem, Frames& frames,
+                       std::optional<double> seconds = {}, int64_t* samples = nullptr) {
     for (const char* colour : {"red", "lime", "blue"}) {
       filled(QSize(8, 6), QColor(colour)).save(QString::fromStdString((dir_ / (std::string(colour) + ".png")).string()));
     }
@@ -112,9 +115,11 @@ class RenderShowTest : public ::testing::Test {
     request.packageFile = package;
     request.size = QSize(40, 30);
     request.fps = 10;
-    request.mute = true;
+    request.mute = !samples;
+    request.seconds = seconds;
     RenderOutput output;
     output.pictures = frames.sink();
+    if (samples) output.sound = [samples](const StereoSamples& sound) { *samples += sound.size() / 2; };
     RenderShow show(request, output);
     return show.run({});
   }
@@ -149,6 +154,25 @@ TEST_F(RenderShowTest, TheDisplayTimeBeginsWhenTheTransitionHasEnded) {
   // for 1 s from 1.369 s; the second slide from 2.369 s; blue for 1 s from
   // 2.738 s; the end at 3.738 s (38 frames).
   EXPECT_EQ(shown, "rrrrrrrrrr" "????" "gggggggggg" "????" "bbbbbbbbbb") << shown;
+}
+
+TEST_F(RenderShowTest, ALengthEndingInATransitionIsKeptToTheFrameInPicturesAndSound) {
+  struct Case {
+    double seconds;
+    int64_t frames;
+  };
+  // The first slide runs from 1 s to 1.369 s, the second from 2.369 s.
+  const Case cases[] = {{1.2, 12}, {1.05, 11}, {2.5, 25}, {0.1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    Frames frames;
+    int64_t samples = 0;
+    const RenderSummary summary = render("seconds = 1\neffects = [5]\neffect_speed = 1", "", frames, c.seconds, &samples);
+    EXPECT_EQ(static_cast<int64_t>(frames.pictures.size()), c.frames);
+    EXPECT_EQ(summary.frames, c.frames);
+    EXPECT_EQ(summary.duration, c.frames * 100000);
+    EXPECT_EQ(samples, c.frames * kRenderSampleRate / 10);
+  }
 }
 
 }  // namespace
