@@ -238,10 +238,12 @@ void TSSWindow::prepareFlash() {
     std::fprintf(stderr, "lumasaver: %s: the package's Flash movies are skipped\n", error.what());
     return;
   }
-  flashItems_ = std::make_unique<FlashItems>(*flashPlayer_, panel, flashTimer_, size(),
-                                             package_.directory.DefaultExitMouseMove, [this] {
-                                               if (show_) show_->nextItemAtOnce();
-                                             });
+  flashItems_ = std::make_unique<FlashItems>(
+      *flashPlayer_, panel, flashTimer_, size(), package_.directory.DefaultExitMouseMove,
+      [this] {
+        if (show_) show_->nextItemAtOnce();
+      },
+      package_.directory.DefaultSeconds);
   connect(&flashTimer_.timer, &QTimer::timeout, this, [this] { flashItems_->FlashTimerTimer(); });
   loader_.setFlashItems(flashItems_.get());
 }

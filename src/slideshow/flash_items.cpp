@@ -1,26 +1,43 @@
 #include "slideshow/flash_items.h"
 
+#include <chrono>
+
 #include "flash/swf_header.h"
 #include "slideshow/video_items.h"
 
 namespace lumagrove {
 
+int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 FlashItems::FlashItems(FlashPlayer& player, MediaPanel& panel, SlideTimer& timer, QSize screen, bool exitMouseMove,
-                       std::function<void()> movieEnded)
+                       std::function<void()> movieEnded, int seconds, std::function<int64_t()> nowMs)
     : player_(player),
       PanelDisplay(panel),
       FlashTimer(timer),
       screen_(screen),
       exitMouseMove_(exitMouseMove),
-      movieEnded_(std::move(movieEnded)) {}
+      movieEnded_(std::move(movieEnded)),
+      seconds_(seconds > 0 ? seconds : 1),
+      nowMs_(std::move(nowMs)) {}
 
-QSize FlashItems::probe(const std::string& path) const {
+FlashMovie FlashItems::probe(const std::string& path) const {
   const SwfFrameSize frame = ReadSwfFrameSize(path);
-  return {frame.width, frame.height};
+  bool actionScript3 = false;
+  try {
+    actionScript3 = ReadSwfHeader(path).actionScript3;
+  } catch (const SwfError&) {
+    // Sized all the same; its player will say whether it plays.
+  }
+  return {{frame.width, frame.height}, actionScript3};
 }
 
-int FlashItems::start(const std::string& path, int mode, QSize frame, int itemSeconds) {
+int FlashItems::start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds) {
   player_.stop();
+  const QSize frame = movie.frame;
+  leastUntilMs_ = itemSeconds == -1 && movie.actionScript3 ? nowMs_() + int64_t{seconds_} * 1000 : 0;
   const QRect area = PlaceMediaPanel(mode, Rect{0, 0, frame.width(), frame.height()}, screen_);
   PanelDisplay.place(area);
   player_.play(path, area.size(), !exitMouseMove_);
@@ -34,7 +51,7 @@ int FlashItems::start(const std::string& path, int mode, QSize frame, int itemSe
 }
 
 void FlashItems::FlashTimerTimer() {
-  if (FlashShowing && !player_.isPlaying()) movieEnded_();
+  if (FlashShowing && !player_.isPlaying() && nowMs_() >= leastUntilMs_) movieEnded_();
 }
 
 void FlashItems::CloseAndStopFlash() {

@@ -279,9 +279,9 @@ void ItemLoader::startVideo(const ItemRecord&, QImage& composition, int mode, in
 
 void ItemLoader::startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path) {
   if (!flash_) throw PictureError("no Flash player");
-  const QSize frame = flash_->probe(path);
+  const FlashMovie movie = flash_->probe(path);
   showBehindMovie(composition);
-  const int seconds = flash_->start(path, mode, frame, item.ItemSeconds);
+  const int seconds = flash_->start(path, mode, movie, item.ItemSeconds);
   if (seconds != item.ItemSeconds) {
     item.ItemSeconds = seconds;
     if (onItemSeconds) onItemSeconds(index, seconds);

@@ -24,7 +24,7 @@ build() {  # $1: output, $2: "file:seconds" items, $3: extra lines for [defaults
   cat >flash.toml <<TOML
 title = "Flash"
 [defaults]
-seconds = 60
+seconds = ${SETTING_SECONDS:-60}
 stretch = 2
 effects = []
 ${3:-}
@@ -38,8 +38,8 @@ TOML
 
 # -1: the movie plays centred in a 201 x 101 panel at (220, 190) of the
 # 640 x 480 screen, turns purple and stops; the ActionScript 3 movie plays
-# one pass; blue follows well before the minute an item shows.
-build ends.scr "red.png:1 stops.swf:-1 as3.swf:-1 blue.png:0" 'exit_mouse_move = false'
+# for the display time setting; blue follows well before the minute an item shows.
+SETTING_SECONDS=4 build ends.scr "red.png:1 stops.swf:-1 as3.swf:-1 blue.png:0" 'exit_mouse_move = false'
 ./ends.scr /s &
 pid=$!
 wait_for_window '^Flash$' >/dev/null
@@ -56,10 +56,11 @@ grep -Eq " 255,128,0 51,102,153$" watch.log ||
   fail "the movie's first frames never filled its panel over the background: $(cat watch.log)"
 grep -Eq " 128,0,128 51,102,153$" watch.log || fail "the movie never reached its last frame: $(cat watch.log)"
 grep -Eq " 255,255,0 51,102,153$" watch.log || fail "the ActionScript 3 movie never played: $(cat watch.log)"
-# Its one pass, not the player's load timeout of 20 s, ended it.
+# About the display time setting (4 s from its start; its own pass is 1 s), then
+# left: not kept for the player's load timeout of 20 s or the whole day.
 awk '$3 == "255,255,0" && !yellow { yellow = $1 } $2 == "0,0,255" && !blue { blue = $1 }
-     END { exit !(yellow && blue - yellow < 10000) }' watch.log ||
-  fail "the ActionScript 3 movie was not left after its pass: $(cat watch.log)"
+     END { exit !(yellow && blue - yellow >= 3000 && blue - yellow < 10000) }' watch.log ||
+  fail "the ActionScript 3 movie did not stay the display time and no longer: $(cat watch.log)"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
 kill -0 "$helper" 2>/dev/null && fail "the Flash helper outlived the show"
 

@@ -31,7 +31,7 @@ class FlashItemsTest : public ::testing::Test {
 
 TEST_F(FlashItemsTest, TheMoviePlaysInItsPanelPlacedByItsFrameSize) {
   FlashItems flash = make();
-  flash.start("/tmp/SSIMG.swf", 2, {550, 400}, 5);
+  flash.start("/tmp/SSIMG.swf", 2, {{550, 400}}, 5);
   EXPECT_EQ(panel.area, QRect(237, 184, 551, 401));
   EXPECT_TRUE(panel.shown);
   EXPECT_TRUE(flash.FlashShowing);
@@ -40,7 +40,7 @@ TEST_F(FlashItemsTest, TheMoviePlaysInItsPanelPlacedByItsFrameSize) {
   EXPECT_EQ(player.calls[1], "play SSIMG.swf 551x401 without input");
 
   FlashItems clickable = make(false);  // the pointer does not end the show: the movie takes input
-  clickable.start("/tmp/SSIMG.swf", 1, {550, 400}, 5);
+  clickable.start("/tmp/SSIMG.swf", 1, {{550, 400}}, 5);
   EXPECT_EQ(player.calls.back(), "play SSIMG.swf 1024x768 with input");
 }
 
@@ -59,7 +59,7 @@ TEST_F(FlashItemsTest, StoredDisplayTimesAndPolling) {
   for (const auto& c : cases) {
     timer = FakeTimer{};
     FlashItems flash = make();
-    EXPECT_EQ(flash.start("/tmp/SSIMG.swf", 2, {100, 100}, c.stored), c.kept) << c.stored;
+    EXPECT_EQ(flash.start("/tmp/SSIMG.swf", 2, {{100, 100}}, c.stored), c.kept) << c.stored;
     EXPECT_EQ(timer.on, c.polled) << c.stored;
     if (c.polled) {
       EXPECT_EQ(timer.ms, kFlashPollMs);
@@ -69,7 +69,7 @@ TEST_F(FlashItemsTest, StoredDisplayTimesAndPolling) {
 
 TEST_F(FlashItemsTest, ThePollMovesTheShowOnOnceTheMovieHasEnded) {
   FlashItems flash = make();
-  flash.start("/tmp/SSIMG.swf", 2, {100, 100}, -1);
+  flash.start("/tmp/SSIMG.swf", 2, {{100, 100}}, -1);
   flash.FlashTimerTimer();
   EXPECT_EQ(nextItems, 0) << "still playing";
   player.playing = false;
@@ -86,10 +86,34 @@ TEST_F(FlashItemsTest, ThePollMovesTheShowOnOnceTheMovieHasEnded) {
   EXPECT_EQ(nextItems, 1);
 }
 
+TEST_F(FlashItemsTest, AnActionScript3MovieUntilItsEndShowsForTheDisplayTimeAtLeast) {
+  int64_t now = 1000;
+  FlashItems flash(player, panel, timer, {1024, 768}, true, [this] { ++nextItems; }, 7, [&] { return now; });
+  struct Case {
+    bool actionScript3;
+    int stored;
+    int64_t endsAfterMs;  // with its player done at once
+  } cases[] = {{true, -1, 7000}, {false, -1, 0}, {true, 3, 0}, {true, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "AS3 " << c.actionScript3 << ", " << c.stored);
+    nextItems = 0;
+    player.playing = true;
+    flash.start("/tmp/SSIMG.swf", 2, {{100, 100}, c.actionScript3}, c.stored);
+    player.playing = false;  // one pass of its few frames is over
+    const int64_t started = now;
+    while (nextItems == 0 && now - started < 60000) {
+      flash.FlashTimerTimer();
+      if (nextItems == 0) now += kFlashPollMs;
+    }
+    EXPECT_EQ(now - started, c.endsAfterMs);
+    flash.CloseAndStopFlash();
+  }
+}
+
 TEST_F(FlashItemsTest, WithoutAPlayerTheStartFailsAndNothingShows) {
   player.missing = true;
   FlashItems flash = make();
-  EXPECT_THROW(flash.start("/tmp/SSIMG.swf", 2, {100, 100}, -1), FlashError);
+  EXPECT_THROW(flash.start("/tmp/SSIMG.swf", 2, {{100, 100}}, -1), FlashError);
   EXPECT_FALSE(flash.FlashShowing);
   EXPECT_FALSE(panel.shown);
   EXPECT_FALSE(timer.on);
