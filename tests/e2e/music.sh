@@ -66,4 +66,15 @@ kill -TERM "$pid"
 wait_for_exit "$pid" 5
 [ "$copied" = 0 ] || fail "a muted show copied out sound files"
 [ -z "$(ls -A out)" ] || fail "a muted show played: $(ls out)"
+# To the sound device, where there is no sound server to be found (none runs
+# for the test) and perhaps no card: the show runs silent, and the sound
+# libraries say nothing of it on stderr.
+./music.scr /s 2>device.log &
+pid=$!
+wait_for_window '^Music$' >/dev/null
+sleep 2.5
+kill -TERM "$pid"
+wait_for_exit "$pid" 5
+[ "$EXIT_STATUS" = 0 ] || fail "the silent show ended with status $EXIT_STATUS"
+! grep -E '^ALSA lib|pw\.|\[E\]|\[W\]' device.log || fail "the sound libraries printed: $(cat device.log)"
 echo "PASS"

@@ -67,6 +67,7 @@ TEST_F(MediaPlayerTest, EveryAudioFormatPlaysToItsEndAndSounds) {
 TEST_F(MediaPlayerTest, MidiPlaysThroughTheSynthesizer) {
   testing::writeMidi(dir_ / "tune.mid", {60, 64, 67, 72}, 0.25);
   auto player = makeMediaPlayer("music");
+  player->setVolume(25);  // a quarter of the show's level: the notes' tails fall silent between them
   EXPECT_EQ(playToEnd(*player, dir_ / "tune.mid"), NotifyValue::Successful);
   // Four piano notes a quarter second apart, each fading before the next;
   // the melody ends once the last has faded, not seconds later.

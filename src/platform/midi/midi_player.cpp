@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/midi/synth_setup.h"
+#include "platform/sound_libraries.h"
 
 namespace lumagrove {
 namespace {
@@ -94,6 +95,7 @@ int MidiPlayer::playInto(void* player, int length, int, float**, int outputs, fl
 }
 
 void MidiPlayer::startOutput() {
+  QuietSoundLibraries();
   if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver2(settings_, playInto, this);
   if (driver_) return;
   // No device: the synthesizer is still run in real time, unheard, so that a

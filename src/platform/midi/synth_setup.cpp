@@ -26,6 +26,7 @@ void LimitPeaks(float* samples, int count) {
 }
 
 fluid_settings_t* NewSynthSettings(int sampleRate) {
+  fluid_set_log_function(FLUID_ERR, nullptr, nullptr);  // a device that cannot be opened: the show runs silent
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_set_log_function(FLUID_DBG, nullptr, nullptr);

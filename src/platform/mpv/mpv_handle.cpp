@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/media_formats.h"
+#include "platform/sound_libraries.h"
 
 namespace lumagrove {
 namespace {
@@ -80,6 +81,7 @@ void setAudioOutput(mpv_handle* mpv, const AudioOutput& output, const std::strin
 mpv_handle* startMpv(MpvOptions own, const AudioOutput& audio, const std::string& pcmName) {
   mpv_handle* mpv = mpv_create();
   if (!mpv) throw MediaError("mpv cannot be started");
+  QuietSoundLibraries();
   try {
     for (const auto& [name, value] : kSharedOptions) setOption(mpv, name, value);
     setOptions(mpv, own);
