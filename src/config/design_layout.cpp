@@ -25,9 +25,11 @@ namespace {
 
 QString text(std::string_view caption) { return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())); }
 
+// A lowered frame drawn by the style on all four sides: a plain sunken
+// panel's light right and bottom edges vanish on a light window.
 QFrame* sunkenPanel(QWidget* parent) {
   auto* frame = new QFrame(parent);
-  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   frame->setLineWidth(1);
   return frame;
 }

@@ -90,6 +90,24 @@ TEST_F(CfgBoxTest, NoCaptionIsCutOffWhateverTheFontAndTheTranslation) {
   }
 }
 
+TEST_F(CfgBoxTest, ThePreviewsFrameShowsOnAllFourSides) {
+  open();
+  auto* frame = control<QFrame>("Panel3");
+  frame->window()->resize(frame->window()->sizeHint());
+  const QImage drawn = frame->grab().toImage();
+  const int background = frame->palette().window().color().lightness();
+  const struct {
+    const char* side;
+    QPoint at;
+  } edges[] = {{"left", {0, drawn.height() / 2}},
+               {"top", {drawn.width() / 2, 0}},
+               {"right", {drawn.width() - 1, drawn.height() / 2}},
+               {"bottom", {drawn.width() / 2, drawn.height() - 1}}};
+  for (const auto& edge : edges) {
+    EXPECT_LT(drawn.pixelColor(edge.at).lightness(), background - 20) << "the " << edge.side << " edge vanishes";
+  }
+}
+
 TEST_F(CfgBoxTest, AFontTheCaptionsFitKeepsTheDesignsPixels) {
   QFont small("DejaVu Sans");
   small.setPointSizeF(7);
