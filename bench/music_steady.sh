@@ -5,6 +5,9 @@
 # never falls silent (an organ chord held for 20 s) as MIDI through the
 # synthesizer, next to the same length of tone as MP3 through mpv (the peer):
 # how long the recording falls silent while the melody plays, and the level.
+# Then the gaps between melodies: three tones of 2 s as MP3, Ogg and WAV
+# melodies one after another, next to `paplay` playing the same files back
+# to back (the peer).
 # usage: bench/music_steady.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -30,7 +33,7 @@ for colour in red lime blue; do convert -size 320x240 plasma:$colour-black $colo
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\40\0\300\23\0\220\74\144\0\220\100\144\0\220\103\144\236\0\200\74\0\0\200\100\0\0\200\103\0\0\377\57\0' >chord.mid
 ffmpeg -v error -f lavfi -i "sine=f=440:d=20" -q:a 4 tone.mp3
 
-build_show() {  # $1: melody file
+build_show() {  # $@: melody files
   cat >show.toml <<TOML
 title = "Steady"
 [defaults]
@@ -44,9 +47,8 @@ file = "red.jpg"
 file = "lime.jpg"
 [[items]]
 file = "blue.jpg"
-[[melodies]]
-file = "$1"
 TOML
+  for melody in "$@"; do printf '[[melodies]]\nfile = "%s"\n' "$melody" >>show.toml; done
   "$build/lumapack" build show.toml -o show.scr >/dev/null
 }
 
@@ -78,3 +80,34 @@ for melody in chord.mid tone.mp3; do
   wait "$recorder" "$busy1" "$busy2" 2>/dev/null || true
   echo "$melody: $(measure "$melody.raw")"
 done
+
+# Gaps: silence between the first sound and the last, in the show and by paplay.
+for tone in "a.mp3 440" "b.ogg 660" "c.wav 880"; do
+  set -- $tone
+  ffmpeg -v error -y -f lavfi -i "sine=f=$2:d=2" "$1"
+done
+build_show a.mp3 b.ogg c.wav
+parec --raw --format=s16le --rate=44100 --channels=2 -d null.monitor >show.raw &
+recorder=$!
+./show.scr /s 2>/dev/null &
+show=$!
+sleep 8
+kill -TERM "$show"
+wait "$show" || true
+kill "$recorder"
+wait "$recorder" 2>/dev/null || true
+for file in a.mp3 b.ogg c.wav; do ffmpeg -v error -y -i "$file" "$file.play.wav"; done
+parec --raw --format=s16le --rate=44100 --channels=2 -d null.monitor >peer.raw &
+recorder=$!
+sleep 0.5
+for file in a.mp3 b.ogg c.wav; do paplay "$file.play.wav"; done
+sleep 0.5
+kill "$recorder"
+wait "$recorder" 2>/dev/null || true
+gaps() { od -An -v -t d2 -w4 "$1" | awk '
+  { s = ($1 < 0 ? -$1 : $1); sum += s * s; n++
+    if (n == 441) { loud = sqrt(sum / n) > 33; sum = 0; n = 0; if (loud) { if (started) silent += quiet; quiet = 0; started = 1 } else if (started) quiet++ } }
+  END { print silent * 10 }'; }
+ours=$(gaps show.raw)
+peer=$(gaps peer.raw)
+echo "gaps between three melodies: ours ${ours} ms, paplay back to back ${peer} ms"

@@ -34,6 +34,11 @@ class SwitchingPlayer final : public MediaPlayer {
     volume_ = percent;
     if (active_) active_->setVolume(percent);
   }
+  // Only a file of the kind playing now can follow it on the same output.
+  bool queue(const std::string& path) override {
+    return active_ && isMidiFile(path) == isMidiFile(fileName()) && active_->queue(path);
+  }
+  bool setLooping(bool looping) override { return active_ && active_->setLooping(looping); }
 
  private:
   MediaPlayer& backendFor(const std::string& path) {
@@ -44,7 +49,9 @@ class SwitchingPlayer final : public MediaPlayer {
       } else {
         backend = std::make_unique<MpvPlayer>(name_, output_);
       }
-      backend->OnNotify = [this](MediaPlayer& from) { notify(from.notifyValue()); };
+      backend->OnNotify = [this](MediaPlayer& from) {
+        notify(from.notifyValue(), from.queuedTookOver() ? &from.fileName() : nullptr);
+      };
       if (volume_) backend->setVolume(*volume_);
     }
     return *backend;

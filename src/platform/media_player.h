@@ -36,20 +36,37 @@ class MediaPlayer {
   virtual void close() = 0;
   virtual void setVolume(int percent) = 0;
 
+  // Plays `path` right after the file playing now, without a gap and on the
+  // same sound output (which is not closed and opened again). When the file
+  // playing now ends, the notification says so as ever, and then
+  // queuedTookOver() is true and fileName() is `path`: it plays, and its own
+  // end is notified in turn. A play that ends otherwise takes nothing queued
+  // along. False when this player cannot: play the file at the notification.
+  virtual bool queue(const std::string& /*path*/) { return false; }
+  // The file opened next plays round and round without a break (and with no
+  // notification); false when this player cannot.
+  virtual bool setLooping(bool /*looping*/) { return false; }
+
   // The value of the last notification; Successful before any.
   NotifyValue notifyValue() const { return notifyValue_; }
+  // The last notification's play was followed by the file queued.
+  bool queuedTookOver() const { return queuedTookOver_; }
   std::function<void(MediaPlayer&)> OnNotify;
 
  protected:
-  // Backends report the end of a play here, on the main thread.
-  void notify(NotifyValue value) {
+  // Backends report the end of a play here, on the main thread; `queued`:
+  // the file queued plays on in its place.
+  void notify(NotifyValue value, const std::string* queued = nullptr) {
     notifyValue_ = value;
+    queuedTookOver_ = queued != nullptr;
+    if (queued) fileName_ = *queued;
     if (OnNotify) OnNotify(*this);
   }
 
  private:
   std::string fileName_;
   NotifyValue notifyValue_ = NotifyValue::Successful;
+  bool queuedTookOver_ = false;
 };
 
 // Where players send their sound. Read from LUMAGROVE_AUDIO_OUTPUT: unset,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -27,12 +28,37 @@ class FakePlayer final : public MediaPlayer {
     ++closes;
   }
   void setVolume(int) override {}
+  // With `gapless`, a file queued plays on after the one playing, as mpv's does.
+  bool queue(const std::string& path) override {
+    if (!gapless) return false;
+    queued = path;
+    queuedContent = readText(path);
+    return true;
+  }
+  bool setLooping(bool on) override {
+    looping = gapless && on;
+    return gapless;
+  }
 
-  // The play in progress ends.
+  // The play in progress ends; a file queued takes over (and counts as played).
   void finish(NotifyValue value = NotifyValue::Successful) {
     playing = false;
+    if (value == NotifyValue::Successful && !queued.empty()) {
+      const std::string next = std::exchange(queued, std::string());
+      playing = true;
+      played.push_back(next);
+      contents.push_back(queuedContent);
+      notify(value, &next);
+      return;
+    }
+    queued.clear();
     notify(value);
   }
+
+  bool gapless = false;
+  std::string queued;
+  std::string queuedContent;
+  bool looping = false;
 
   bool opened = false;
   bool playing = false;

@@ -174,6 +174,50 @@ TEST_F(MusicTest, AfterAStopResumePlaysTheLastMelodyAgainUnlessThePlaylistHadEnd
   EXPECT_EQ(player_.played.size(), plays);
 }
 
+TEST_F(MusicTest, WithAGaplessPlayerTheNextMelodyIsQueuedAndPlaysOnWithoutAPlayOfItsOwn) {
+  for (const bool shuffle : {false, true}) {
+    SCOPED_TRACE(shuffle ? "shuffled" : "in order");
+    player_ = testing::FakePlayer{};
+    player_.gapless = true;
+    makePackage(3);
+    Randomize(3);
+    Music m = music({.loop = false, .shuffle = shuffle});
+    m.start();
+    settle(m);
+    ASSERT_TRUE(player_.playing);
+    settle(m);  // the next one copied out and queued
+    EXPECT_FALSE(player_.queued.empty());
+    const int firstPlays = static_cast<int>(player_.played.size());
+    for (int ends = 0; ends < 5 && player_.playing; ++ends) {
+      player_.finish();
+      settle(m);
+      settle(m);
+    }
+    EXPECT_EQ(firstPlays, 1);
+    // Closed before the first melody and after the last, never between them.
+    EXPECT_EQ(player_.closes, 2) << "the player was closed and opened again between melodies";
+    std::set<std::string> heard(player_.contents.begin(), player_.contents.end());
+    EXPECT_EQ(heard, (std::set<std::string>{"melody 0", "melody 1", "melody 2"}));
+    EXPECT_EQ(player_.contents.size(), 3u);
+    if (!shuffle) EXPECT_EQ(player_.contents, (std::vector<std::string>{"melody 0", "melody 1", "melody 2"}));
+    m.stop();
+    EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSSND.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(TempFolder() + "SSSNX.mp3"));
+  }
+}
+
+TEST_F(MusicTest, TheOnlyMelodyOfALoopingPlaylistLoopsInThePlayer) {
+  player_.gapless = true;
+  makePackage(1);
+  Music m = music({.loop = true, .shuffle = false});
+  m.start();
+  settle(m);
+  settle(m);
+  EXPECT_TRUE(player_.looping);
+  EXPECT_TRUE(player_.queued.empty()) << "nothing to queue after a melody that never ends";
+  EXPECT_EQ(player_.played.size(), 1u);
+}
+
 TEST_F(MusicTest, ACustomFileThatIsGoneStopsTheMusic) {
   makePackage(2);
   testing::writeText(dir_ / "one.mp3", "custom one");

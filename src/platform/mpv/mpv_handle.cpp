@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <filesystem>
+#include <utility>
 
 #include "platform/media_formats.h"
 #include "platform/sound_libraries.h"
@@ -113,8 +114,7 @@ NotifyValue NotifyValueOfEndReason(int reason) {
   }
 }
 
-MpvHandle::MpvHandle(MpvOptions own, const AudioOutput& audio, const std::string& pcmName,
-                     std::function<void(NotifyValue)> onEnd)
+MpvHandle::MpvHandle(MpvOptions own, const AudioOutput& audio, const std::string& pcmName, EndHandler onEnd)
     : mpv_(startMpv(own, audio, pcmName)), onEnd_(std::move(onEnd)) {
   mpv_set_wakeup_callback(
       mpv_,
@@ -130,16 +130,33 @@ MpvHandle::~MpvHandle() {
   mpv_terminate_destroy(mpv_);
 }
 
-void MpvHandle::play(const std::string& path) {
-  const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
+namespace {
+
+// mpv's playlist entry for `path`, loaded as `how` ("replace", "append").
+int64_t loadFile(mpv_handle* mpv, const std::string& path, const char* how) {
+  const char* command[] = {"loadfile", path.c_str(), how, nullptr};
   mpv_node result;
-  if (mpv_command_ret(mpv_, command, &result) < 0) throw MediaError(path + ": cannot be played");
-  activeEntry_ = entryOf(result);
+  if (mpv_command_ret(mpv, command, &result) < 0) throw MediaError(path + ": cannot be played");
+  const int64_t entry = entryOf(result);
   mpv_free_node_contents(&result);
+  return entry;
+}
+
+}  // namespace
+
+void MpvHandle::play(const std::string& path) {
+  queuedEntry_ = 0;
+  activeEntry_ = loadFile(mpv_, path, "replace");
+}
+
+void MpvHandle::queue(const std::string& path) {
+  queuedEntry_ = loadFile(mpv_, path, "append");
+  queuedPath_ = path;
 }
 
 void MpvHandle::stop() {
   activeEntry_ = 0;  // what ends now is no longer anybody's business
+  queuedEntry_ = 0;
   const char* command[] = {"stop", nullptr};
   mpv_command(mpv_, command);
 }
@@ -155,8 +172,16 @@ void MpvHandle::drainEvents() {
     if (event->event_id != MPV_EVENT_END_FILE) continue;
     const auto* end = static_cast<const mpv_event_end_file*>(event->data);
     if (activeEntry_ == 0 || end->playlist_entry_id != activeEntry_) continue;
+    const NotifyValue value = NotifyValueOfEndReason(end->reason);
+    if (queuedEntry_ != 0 && value == NotifyValue::Successful) {
+      // mpv goes on to the entry queued: it is the play that reports now.
+      activeEntry_ = std::exchange(queuedEntry_, 0);
+      if (onEnd_) onEnd_(value, &queuedPath_);
+      continue;
+    }
+    if (queuedEntry_ != 0) stop();  // nothing queued outlives a play that failed
     activeEntry_ = 0;
-    if (onEnd_) onEnd_(NotifyValueOfEndReason(end->reason));
+    if (onEnd_) onEnd_(value, nullptr);
   }
 }
 

@@ -28,13 +28,15 @@ NotifyValue NotifyValueOfEndReason(int reason);
 
 class MpvHandle {
  public:
+  // The end of a play; `queued`: the file queued plays on in its place.
+  using EndHandler = std::function<void(NotifyValue value, const std::string* queued)>;
+
   // `audio` says where the sound goes (raw 16-bit stereo at 44.1 kHz
   // appended to FOLDER/PCM_NAME.pcm for files); a device that cannot be
   // opened plays on unheard. `onEnd` hears the end of each play, on the
   // main thread. Throws MediaError when mpv cannot start or refuses one of
   // the shared options.
-  MpvHandle(MpvOptions own, const AudioOutput& audio, const std::string& pcmName,
-            std::function<void(NotifyValue)> onEnd);
+  MpvHandle(MpvOptions own, const AudioOutput& audio, const std::string& pcmName, EndHandler onEnd);
   ~MpvHandle();
   MpvHandle(const MpvHandle&) = delete;
   MpvHandle& operator=(const MpvHandle&) = delete;
@@ -42,7 +44,10 @@ class MpvHandle {
   // Plays `path` in place of whatever played; throws MediaError when mpv
   // refuses the command. Errors found while reading end it with a Failure.
   void play(const std::string& path);
-  // Stops; the play it ends reports nothing.
+  // Plays `path` when the file playing now has ended (mpv's playlist: no
+  // gap, the same sound output). Throws MediaError when mpv refuses.
+  void queue(const std::string& path);
+  // Stops; the play it ends reports nothing, and nothing queued plays.
   void stop();
   void setProperty(const char* name, const std::string& value);
 
@@ -50,9 +55,11 @@ class MpvHandle {
   void drainEvents();
 
   mpv_handle* mpv_ = nullptr;
-  std::function<void(NotifyValue)> onEnd_;
+  EndHandler onEnd_;
   QObject relay_;            // lives on the main thread: the events are handled there
   int64_t activeEntry_ = 0;  // mpv's playlist entry of the play that reports; 0 for none
+  int64_t queuedEntry_ = 0;  // the entry queued after it; 0 for none
+  std::string queuedPath_;
 };
 
 }  // namespace lumagrove

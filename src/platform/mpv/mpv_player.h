@@ -15,6 +15,8 @@ class MpvPlayer final : public MediaPlayer {
   void play() override;
   void close() override;
   void setVolume(int percent) override;
+  bool queue(const std::string& path) override;
+  bool setLooping(bool looping) override;
 
  private:
   MpvHandle mpv_;

@@ -25,7 +25,7 @@ class MpvVideoPlayer final : public VideoPlayer {
               {"osd-level", "0"},
               {"keepaspect", "no"},  // the panel is the video's shape already: fill it
               {"vo", videoOutput()}},
-             AudioOutput::fromEnvironment(), "video", [this](NotifyValue value) {
+             AudioOutput::fromEnvironment(), "video", [this](NotifyValue value, const std::string*) {
                if (onEnd) onEnd(value);
              }) {}
 
