@@ -52,20 +52,21 @@ start_pulse() {
 }
 
 # Waits up to $2 seconds (default 10) for our child $1 to end and sets
-# EXIT_STATUS; kills it and fails when it does not end in time.
+# EXIT_STATUS; kills it and fails when it does not end in time. The state is
+# read once per look: bash may reap an ended child between two looks.
 wait_for_exit() {
-  local pid=$1 limit=${2:-10} tick
+  local pid=$1 limit=${2:-10} tick state
   for ((tick = 0; tick < limit * 10; tick++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ] && break
+    state=$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1 || true)
+    if [ -z "$state" ] || [ "$state" = Z ]; then
+      EXIT_STATUS=0
+      wait "$pid" || EXIT_STATUS=$?
+      return 0
+    fi
     sleep 0.1
   done
-  if kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ]; then
-    kill -9 "$pid" 2>/dev/null || true
-    fail "process $pid did not end within ${limit}s"
-  fi
-  EXIT_STATUS=0
-  wait "$pid" || EXIT_STATUS=$?
+  kill -9 "$pid" 2>/dev/null || true
+  fail "process $pid did not end within ${limit}s"
 }
 
 # A small package built with lumapack: one picture, a logo and the TOML lines
