@@ -5,6 +5,9 @@
 # same show with a still picture first; and the memory the helper's process
 # tree takes (proportional set size, so that pages its processes share count
 # once), against the show's own. No peer plays Flash movies in a screen saver.
+# Then a movie that comes second, after a blue picture of 3 s (the helper
+# started with the show meanwhile): from its item's start to its first frame,
+# and whether its panel showed anything but the background before it.
 # usage: bench/flash_start.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -30,6 +33,24 @@ file = "still.png"
 TOML
   "$build/lumapack" build "${first%.*}.toml" -o "${first%.*}.scr" >/dev/null
 done
+convert -size 64x48 xc:blue blue.png
+cat >later.toml <<'TOML'
+title = "Bench"
+[defaults]
+stretch = 2
+effects = []
+[background]
+color = "#336699"
+color2 = "#336699"
+[[items]]
+file = "blue.png"
+seconds = 3
+stretch = 1
+[[items]]
+file = "movie.swf"
+seconds = -2
+TOML
+"$build/lumapack" build later.toml -o later.scr >/dev/null
 
 exec 3< <(Xvfb -displayfd 4 -noreset -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 4>&1 2>/dev/null & echo "pid $!")
 read -r line <&3
@@ -85,6 +106,23 @@ for scr in movie.scr still.scr; do
     wait "$show" 2>/dev/null || true
   done
 done
+
+# The movie second: what the middle of the screen showed from the end of the
+# blue picture (the movie's item starts: its background shows) to the movie's
+# first orange frame.
+: >later.ms
+: >later.flashes
+for ((run = 0; run < runs; run++)); do
+  first_frame later.scr >/dev/null
+  kill -TERM "$show"
+  wait "$show" 2>/dev/null || true
+  awk '$2 == "0,0,255" { blue = 1; next } blue && !start { start = $1 } $2 == "255,128,0" { print $1 - start; exit }' \
+    watch.log >>later.ms
+  awk '$2 == "0,0,255" { after = 1; next } after && $2 == "255,128,0" { exit }
+       after && $2 != "51,102,153" { bad++ } END { print bad + 0 }' watch.log >>later.flashes
+done
+echo "a movie after a picture: its item's start to its first frame, median of $runs: $(median <later.ms) ms" \
+  "(runs: $(tr '\n' ' ' <later.ms)); other colours than the background before it: $(tr '\n' ' ' <later.flashes)"
 
 movie=$(median <movie.scr.ms)
 still=$(median <still.scr.ms)

@@ -45,9 +45,9 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     replyWithFile(job, ":/flash/index.html", "text/html");
   } else if (path == "/movie.swf" && !moviePath_.isEmpty()) {
     replyWithFile(job, moviePath_, mimeOf(path));
-  } else if (path == "/monitor.swf" && !monitor_.isEmpty()) {
+  } else if ((path == "/monitor.swf" && !monitor_.isEmpty()) || (path == "/blank.swf" && !blank_.isEmpty())) {
     auto* buffer = new QBuffer(job);
-    buffer->setData(monitor_);
+    buffer->setData(path == "/blank.swf" ? blank_ : monitor_);
     buffer->open(QIODevice::ReadOnly);
     job->reply(mimeOf(path), buffer);
   } else if (path.startsWith("/player/")) {

@@ -16,6 +16,9 @@ class AppSchemeHandler final : public QWebEngineUrlSchemeHandler {
  public:
   explicit AppSchemeHandler(QString playerFolder) : playerFolder_(std::move(playerFolder)) {}
 
+  // app://flash/blank.swf: an empty movie the page loads first, so that the
+  // player is compiled and ready before the first real movie.
+  void setBlank(const QByteArray& blank) { blank_ = blank; }
   // app://flash/movie.swf is this file; app://flash/monitor.swf these bytes.
   void setMovie(const QString& path, const QByteArray& monitor) {
     moviePath_ = path;
@@ -28,6 +31,7 @@ class AppSchemeHandler final : public QWebEngineUrlSchemeHandler {
   QString playerFolder_;
   QString moviePath_;
   QByteArray monitor_;
+  QByteArray blank_;
 };
 
 // Refuses every address but app: ones, data: and blob:.

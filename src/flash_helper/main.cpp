@@ -1,7 +1,8 @@
 // lumaflash: the show's Flash player. It plays movies through the
 // web-assembly player in a web view embedded in a window of the show, and
 // talks with the show over its standard input and output, one line each:
-//   in:  play WIDTH HEIGHT INPUT PATH   (INPUT 0: the view takes no input)
+//   in:  play WIDTH HEIGHT INPUT #RRGGBB PATH   (INPUT 0: the view takes no
+//        input; #RRGGBB: the colour under the view, shown until the movie draws)
 //        stop | quit
 //   out: ready | playing | metadata FRAMES RATE AS3 | frame CURRENT TOTAL | error TEXT
 // usage: lumaflash --window ID --player FOLDER
@@ -23,6 +24,7 @@
 
 #include "flash/monitor_movie.h"
 #include "flash/swf_header.h"
+#include "flash/swf_writer.h"
 #include "flash_helper/app_scheme.h"
 #include "flash_helper/reporting_page.h"
 
@@ -84,12 +86,21 @@ bool parse(const QStringList& arguments, Options& options) {
   return options.window != 0 && !options.playerFolder.isEmpty();
 }
 
+// A movie of one empty frame.
+QByteArray blankMovie() {
+  SwfWriter writer(10, 1, 1, 30);
+  writer.showFrame();
+  const std::vector<uint8_t> bytes = writer.finish();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
 QString colorName(uint32_t rgb) { return QString("#%1").arg(rgb, 6, 16, QChar('0')); }
 
 class Helper {
  public:
   Helper(const Options& options) : handler_(options.playerFolder), page_(&profile_) {
     profile_.setUrlRequestInterceptor(&localOnly_);
+    handler_.setBlank(blankMovie());
     profile_.installUrlSchemeHandler("app", &handler_);
     // Movies play their sounds without waiting for a click.
     page_.settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -107,9 +118,9 @@ class Helper {
 
   void command(const QString& line) {
     const QStringList words = line.split(' ');
-    if (words.value(0) == "play" && words.size() >= 5) {
+    if (words.value(0) == "play" && words.size() >= 6) {
       pendingPlay_ = ready_ ? QString() : line;  // a movie asked for before the page is up waits for it
-      if (ready_) play(words[1].toInt(), words[2].toInt(), words[3] == "1", words.mid(4).join(' '));
+      if (ready_) play(words[1].toInt(), words[2].toInt(), words[3] == "1", QColor(words[4]), words.mid(5).join(' '));
     } else if (words.value(0) == "stop") {
       pendingPlay_.clear();
       page_.runJavaScript("stopMovie()");
@@ -120,7 +131,7 @@ class Helper {
   }
 
  private:
-  void play(int width, int height, bool input, const QString& path) {
+  void play(int width, int height, bool input, const QColor& behind, const QString& path) {
     SwfHeader header;
     try {
       header = ReadSwfHeader(path.toStdString());
@@ -140,8 +151,11 @@ class Helper {
     const QString background = header.background ? "'" + colorName(*header.background) + "'" : "null";
     view_.windowHandle()->setFlag(Qt::WindowTransparentForInput, !input);
     view_.setGeometry(0, 0, width, height);
+    // Until the movie draws, the view shows the colour under it.
+    const QString under = behind.isValid() ? behind.name() : QString("#000000");
+    page_.setBackgroundColor(QColor(under));
+    page_.runJavaScript(QString("playMovie('%1', %2, '%3')").arg(url, background, under));
     view_.show();
-    page_.runJavaScript(QString("playMovie('%1', %2)").arg(url, background));
   }
 
   QWebEngineProfile profile_;

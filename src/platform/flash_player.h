@@ -3,6 +3,7 @@
 // crash in the player never takes the show down.
 #pragma once
 
+#include <QColor>
 #include <QSize>
 #include <memory>
 #include <stdexcept>
@@ -21,9 +22,11 @@ class FlashPlayer {
 
   // Loads the movie in `path` and plays it at `size` in the top left corner
   // of the window the player was made for; with `input` false it takes no
-  // pointer or keys. Throws FlashError when the player is not there and
-  // cannot be started again. The player's menu never opens.
-  virtual void play(const std::string& path, QSize size, bool input) = 0;
+  // pointer or keys. Until the movie draws its first frame, the window shows
+  // `behind` (the colour under it), never an empty player or the movie
+  // before. Throws FlashError when the player is not there and cannot be
+  // started again. The player's menu never opens.
+  virtual void play(const std::string& path, QSize size, bool input, QColor behind) = 0;
   // Stops the movie and hides it.
   virtual void stop() = 0;
   // Whether the movie still plays: false once its timeline has stopped, it

@@ -34,13 +34,15 @@ FlashMovie FlashItems::probe(const std::string& path) const {
   return {{frame.width, frame.height}, actionScript3};
 }
 
-int FlashItems::start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds) {
+int FlashItems::start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds,
+                      const QImage& screen) {
   player_.stop();
   const QSize frame = movie.frame;
   leastUntilMs_ = itemSeconds == -1 && movie.actionScript3 ? nowMs_() + int64_t{seconds_} * 1000 : 0;
   const QRect area = PlaceMediaPanel(mode, Rect{0, 0, frame.width(), frame.height()}, screen_);
   PanelDisplay.place(area);
-  player_.play(path, area.size(), !exitMouseMove_);
+  const QColor behind = screen.valid(area.center()) ? screen.pixelColor(area.center()) : QColor(Qt::black);
+  player_.play(path, area.size(), !exitMouseMove_, behind);
   PanelDisplay.show();
   FlashShowing = true;
   if (itemSeconds != -2) {

@@ -8,6 +8,7 @@
 // far longer than their main timeline.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <functional>
 #include <string>
@@ -45,8 +46,9 @@ class FlashItems {
   // Starts the movie in `path` (the item's copied-out file), its panel placed
   // for its frame size in size mode `mode`. Returns the item's display time
   // as the show keeps it from now on: `itemSeconds`, or one day for the
-  // values below 0. Throws FlashError when there is no player.
-  int start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds);
+  // values below 0. `screen` is what the screen shows behind the panel.
+  // Throws FlashError when there is no player.
+  int start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds, const QImage& screen = {});
   void FlashTimerTimer();
   void CloseAndStopFlash();
 

@@ -281,7 +281,7 @@ void ItemLoader::startFlash(ItemRecord& item, QImage& composition, int mode, int
   if (!flash_) throw PictureError("no Flash player");
   const FlashMovie movie = flash_->probe(path);
   showBehindMovie(composition);
-  const int seconds = flash_->start(path, mode, movie, item.ItemSeconds);
+  const int seconds = flash_->start(path, mode, movie, item.ItemSeconds, composition);
   if (seconds != item.ItemSeconds) {
     item.ItemSeconds = seconds;
     if (onItemSeconds) onItemSeconds(index, seconds);

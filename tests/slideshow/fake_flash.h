@@ -14,9 +14,10 @@ struct FakeFlashPlayer : FlashPlayer {
   bool missing = false;  // the helper cannot be started
   bool playing = false;
   std::vector<std::string> calls;
-  void play(const std::string& path, QSize size, bool input) override {
+  void play(const std::string& path, QSize size, bool input, QColor behind) override {
     if (missing) throw FlashError("no helper");
     playing = true;
+    shownBehind = behind;
     calls.push_back("play " + std::filesystem::path(path).filename().string() + " " + std::to_string(size.width()) +
                     "x" + std::to_string(size.height()) + (input ? " with input" : " without input"));
   }
@@ -25,6 +26,7 @@ struct FakeFlashPlayer : FlashPlayer {
     calls.push_back("stop");
   }
   bool isPlaying() override { return playing; }
+  QColor shownBehind;
 };
 
 }  // namespace lumagrove::testing

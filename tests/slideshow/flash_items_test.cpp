@@ -44,6 +44,15 @@ TEST_F(FlashItemsTest, TheMoviePlaysInItsPanelPlacedByItsFrameSize) {
   EXPECT_EQ(player.calls.back(), "play SSIMG.swf 1024x768 with input");
 }
 
+TEST_F(FlashItemsTest, UntilItDrawsThePlayerShowsTheColourBehindItsPanel) {
+  FlashItems flash = make();
+  QImage screen(1024, 768, QImage::Format_ARGB32);
+  screen.fill(QColor("#336699"));
+  screen.setPixelColor(512, 384, QColor("#123456"));  // the panel's middle
+  flash.start("/tmp/SSIMG.swf", 2, {{550, 400}}, 5, screen);
+  EXPECT_EQ(player.shownBehind, QColor("#123456"));
+}
+
 TEST_F(FlashItemsTest, StoredDisplayTimesAndPolling) {
   struct Case {
     int stored;

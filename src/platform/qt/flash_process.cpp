@@ -52,16 +52,17 @@ class HelperFlashPlayer final : public FlashPlayer {
     if (!process_.waitForFinished(kQuitWaitMs)) killHelper();
   }
 
-  void play(const std::string& path, QSize size, bool input) override {
+  void play(const std::string& path, QSize size, bool input, QColor behind) override {
     if (process_.state() == QProcess::NotRunning) startHelper();  // it crashed with an earlier movie
     if (!process_.waitForStarted()) throw FlashError("the Flash helper cannot be started");
     watch_.start(clock_.elapsed());
     playing_ = true;
     loaded_ = false;
-    const QString line = QString("play %1 %2 %3 %4\n")
+    const QString line = QString("play %1 %2 %3 %4 %5\n")
                              .arg(size.width())
                              .arg(size.height())
                              .arg(input ? 1 : 0)
+                             .arg(behind.name())
                              .arg(QString::fromStdString(path));
     process_.write(line.toUtf8());
   }
