@@ -14,16 +14,23 @@ struct CommandLine {
   std::string packageFile = "/proc/self/exe";
   // Run as a stand-alone presentation, as a program file named *.exe does.
   bool presentation = false;
+  // --help and --version: print and end, nothing else.
+  bool help = false;
+  bool version = false;
   // Everything else, in order, for the host-mode switches.
   std::vector<std::string> hostArguments;
 };
+
+// What --help prints; the first line follows a usage error.
+extern const char* const kEngineUsage;
 
 class CommandLineError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Accepts "--package FILE", "--package=FILE" and "--presentation" anywhere.
+// Accepts "--package FILE", "--package=FILE", "--presentation", "--help" and
+// "--version" anywhere.
 // Throws CommandLineError.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 

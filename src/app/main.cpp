@@ -11,6 +11,7 @@
 #include "app/ss_window.h"
 #include "app/termination_signals.h"
 #include "base/random.h"
+#include "base/version.h"
 #include "config/program_icon.h"
 #include "platform/cursor_display.h"
 #include "platform/display.h"
@@ -51,11 +52,16 @@ int main(int argc, char** argv) {
     options.packageFile = line.packageFile;
     options.request = parseHostRequest(line.hostArguments, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const std::exception& error) {
-    std::fprintf(stderr,
-                 "lumasaver: %s\nusage: lumasaver [--package FILE] [--presentation] "
-                 "[/s | /c | /p ID | /a | -window-id ID | -root]\n",
-                 error.what());
+    std::fprintf(stderr, "lumasaver: %s\n%s", error.what(), kEngineUsage);
     return 2;
+  }
+  if (line.help) {
+    std::fputs(kEngineUsage, stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("lumasaver %s\n", kVersion);
+    return 0;
   }
   // Under XScreenSaver the show is a display mode of its, never a presentation.
   options.presentation = options.request.mode != HostMode::Hack &&

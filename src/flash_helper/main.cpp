@@ -5,7 +5,7 @@
 //        input; #RRGGBB: the colour under the view, shown until the movie draws)
 //        stop | quit
 //   out: ready | playing | metadata FRAMES RATE AS3 | frame CURRENT TOTAL | error TEXT
-// usage: lumaflash --window ID --player FOLDER
+// usage: lumaflash --window ID --player FOLDER (or --help, --version)
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -20,8 +20,10 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <string_view>
 #include <thread>
 
+#include "base/version.h"
 #include "flash/monitor_movie.h"
 #include "flash/swf_header.h"
 #include "flash/swf_writer.h"
@@ -73,17 +75,33 @@ void endSoon() {
   }).detach();
 }
 
+constexpr const char* kUsage =
+    "usage: lumaflash --window ID --player FOLDER\n"
+    "       lumaflash --help | --version\n"
+    "The show's Flash player: the show starts it, embeds it in its window ID and sends it\n"
+    "one command a line on standard input; FOLDER holds the web-assembly player.\n";
+
 struct Options {
   WId window = 0;
   QString playerFolder;
+  bool help = false;
+  bool version = false;
 };
 
-bool parse(const QStringList& arguments, Options& options) {
-  for (int i = 1; i + 1 < arguments.size(); i += 2) {
-    if (arguments[i] == "--window") options.window = arguments[i + 1].toULongLong(nullptr, 0);
-    if (arguments[i] == "--player") options.playerFolder = arguments[i + 1];
+// Reads the switches before Qt starts, so that --help needs no display.
+// False for anything else, a missing value, or a missing switch.
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool valued = argument == "--window" || argument == "--player";
+    if (valued && i + 1 == argc) return false;
+    if (argument == "--window") options.window = QString(argv[++i]).toULongLong(nullptr, 0);
+    else if (argument == "--player") options.playerFolder = QString::fromLocal8Bit(argv[++i]);
+    else if (argument == "--help") options.help = true;
+    else if (argument == "--version") options.version = true;
+    else return false;
   }
-  return options.window != 0 && !options.playerFolder.isEmpty();
+  return options.help || options.version || (options.window != 0 && !options.playerFolder.isEmpty());
 }
 
 // A movie of one empty frame.
@@ -170,15 +188,19 @@ class Helper {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (options.help || options.version) {
+    std::cout << (options.help ? std::string(kUsage) : std::string("lumaflash ") + kVersion + "\n");
+    return 0;
+  }
   endWithTheShow();
   prepareWebEngine();
   registerAppScheme();
   QApplication application(argc, argv);
-  Options options;
-  if (!parse(application.arguments(), options)) {
-    std::cerr << "usage: lumaflash --window ID --player FOLDER" << std::endl;
-    return 2;
-  }
   Helper helper(options);
   // Several lines may come in one read: all of them are served.
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

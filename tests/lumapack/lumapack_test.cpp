@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/version.h"
 #include "commands.h"
 #include "effect.h"
 #include "files.h"
@@ -483,6 +484,41 @@ TEST_F(LumapackTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runLumapack({"bake"}).status, 2);
   EXPECT_EQ(runLumapack({"build", "x.toml"}).status, 2);
   EXPECT_EQ(runLumapack({"extract", "x"}).status, 2);
+}
+
+// Help goes to standard output with status 0, whatever else the line holds;
+// an option a command does not know is refused with its usage on standard
+// error, never taken for a file name.
+TEST_F(LumapackTest, HelpVersionAndUnknownOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;     // standard output starts with this
+    std::string errors;  // standard error holds this
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: lumapack build", ""},
+      {{"-h"}, 0, "usage: lumapack build", ""},
+      {{"--version"}, 0, std::string("lumapack ") + kVersion + "\n", ""},
+      {{"render", "--help"}, 0, "usage: lumapack render FILE", ""},
+      {{"build", "m.toml", "-o", "x", "--help"}, 0, "usage: lumapack build", ""},
+      {{"uninstall", "-h"}, 0, "usage: lumapack uninstall NAME\n", ""},
+      {{"--verbose"}, 2, "", "unknown command --verbose"},
+      {{"inspect", "--all", "x.scr"}, 2, "", "unexpected argument --all\nusage: lumapack inspect FILE"},
+      {{"extract", "x.scr", "--force"}, 2, "", "usage: lumapack extract FILE DIR"},
+      {{"install", "--user", "x.scr"}, 2, "", "usage: lumapack install FILE"},
+      {{"uninstall", "--all"}, 2, "", "usage: lumapack uninstall NAME"},
+      {{"render", "x.scr", "-o", "x.mp4", "--speed", "2"}, 2, "", "usage: lumapack render"},
+      {{"build", "m.toml", "-o", "x", "--quiet"}, 2, "", "usage: lumapack build"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = c.arguments.empty() ? "" : c.arguments[0] + " ...";
+    const RunResult result = runLumapack(c.arguments);
+    EXPECT_EQ(result.status, c.status) << line << result.errors;
+    EXPECT_TRUE(result.out.starts_with(c.out)) << line << ": " << result.out;
+    EXPECT_EQ(c.status == 0 ? result.errors : result.out, "") << line;
+    EXPECT_NE(result.errors.find(c.errors), std::string::npos) << line << ": " << result.errors;
+  }
 }
 
 }  // namespace

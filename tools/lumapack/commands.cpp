@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "arguments.h"
+#include "base/version.h"
 #include "build_warnings.h"
 #include "effect.h"
 #include "transitions/catalogue.h"
@@ -23,15 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
-    "       lumapack inspect FILE [--json]\n"
-    "       lumapack extract FILE DIR\n"
-    "       lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]\n"
-    "       lumapack render FILE -o OUT.mp4|OUT.webm [--size WxH] [--fps N] [--items N | --seconds S]\n"
-    "                [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]\n"
-    "       lumapack install FILE\n"
-    "       lumapack uninstall NAME\n";
+// Commands that take no options: a word of the form -x is a mistake, not a file.
+void refuseOptions(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i].starts_with("-")) throw UsageError("unexpected argument " + args[i]);
+  }
+}
 
 // The engine installed beside this program.
 fs::path defaultEngine() {
@@ -77,7 +76,7 @@ int inspect(const std::vector<std::string>& args, std::ostream& out) {
   std::string file;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") json = true;
-    else if (file.empty()) file = args[i];
+    else if (file.empty() && !args[i].starts_with("-")) file = args[i];
     else throw UsageError("unexpected argument " + args[i]);
   }
   if (file.empty()) throw UsageError("inspect needs a file");
@@ -87,6 +86,7 @@ int inspect(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
+  refuseOptions(args);
   if (args.size() != 3) throw UsageError("extract needs a file and a folder");
   Package package = readOrRefuse(args[1]);
   int skipped = extractAll(args[1], package, args[2], errors);
@@ -128,36 +128,90 @@ int effect(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int install(const std::vector<std::string>& args, std::ostream& out) {
+  refuseOptions(args);
   if (args.size() != 2) throw UsageError("install needs one screen saver");
   Install(args[1], UserPlaces::fromEnvironment(), out);
   return 0;
 }
 
 int uninstall(const std::vector<std::string>& args, std::ostream& out) {
+  refuseOptions(args);
   if (args.size() != 2) throw UsageError("uninstall needs the name of an installed screen saver");
   Uninstall(args[1], UserPlaces::fromEnvironment(), out);
   return 0;
 }
 
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* usage;  // after "usage: "; lines after the first are indented to match
+  int (*run)(const Arguments& args, std::ostream& out, std::ostream& errors);
+};
+
+const Command kCommands[] = {
+    {"build", "lumapack build MANIFEST.toml -o OUT [--engine PATH]",
+     [](const Arguments& args, std::ostream& out, std::ostream& errors) { return build(args, out, errors); }},
+    {"inspect", "lumapack inspect FILE [--json]",
+     [](const Arguments& args, std::ostream& out, std::ostream&) { return inspect(args, out); }},
+    {"extract", "lumapack extract FILE DIR",
+     [](const Arguments& args, std::ostream& out, std::ostream& errors) { return extract(args, out, errors); }},
+    {"effect", "lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]",
+     [](const Arguments& args, std::ostream& out, std::ostream&) { return effect(args, out); }},
+    {"render",
+     "lumapack render FILE -o OUT.mp4|OUT.webm [--size WxH] [--fps N] [--items N | --seconds S]\n"
+     "         [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]",
+     [](const Arguments& args, std::ostream& out, std::ostream& errors) {
+       return renderShow(parseRenderArguments(args), out, errors);
+     }},
+    {"install", "lumapack install FILE",
+     [](const Arguments& args, std::ostream& out, std::ostream&) { return install(args, out); }},
+    {"uninstall", "lumapack uninstall NAME",
+     [](const Arguments& args, std::ostream& out, std::ostream&) { return uninstall(args, out); }},
+};
+
+bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+void printUsage(std::ostream& out, const Command* only = nullptr) {
+  const char* lead = "usage: ";
+  for (const Command& command : kCommands) {
+    if (only && only != &command) continue;
+    std::string usage = command.usage;
+    for (std::size_t line = usage.find('\n'); line != std::string::npos; line = usage.find('\n', line + 1)) {
+      usage.insert(line + 1, 7, ' ');
+    }
+    out << lead << usage << "\n";
+    lead = "       ";
+  }
+  if (!only) out << "       lumapack COMMAND --help | lumapack --version\n";
+}
+
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
+int run(const Arguments& args, std::ostream& out, std::ostream& errors) {
+  const Command* command = nullptr;
   try {
     if (args.empty()) throw UsageError("no command");
-    if (args[0] == "build") return build(args, out, errors);
-    if (args[0] == "inspect") return inspect(args, out);
-    if (args[0] == "extract") return extract(args, out, errors);
-    if (args[0] == "effect") return effect(args, out);
-    if (args[0] == "install") return install(args, out);
-    if (args[0] == "uninstall") return uninstall(args, out);
-    if (args[0] == "render") return renderShow(parseRenderArguments(args), out, errors);
-    if (args[0] == "--help" || args[0] == "-h") {
-      out << kUsage;
+    if (asksForHelp(args[0])) {
+      printUsage(out);
       return 0;
     }
-    throw UsageError("unknown command " + args[0]);
+    if (args[0] == "--version") {
+      out << "lumapack " << kVersion << "\n";
+      return 0;
+    }
+    const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const Command& c) { return args[0] == c.name; });
+    if (found == std::end(kCommands)) throw UsageError("unknown command " + args[0]);
+    command = found;
+    if (std::any_of(args.begin() + 1, args.end(), asksForHelp)) {
+      printUsage(out, command);
+      return 0;
+    }
+    return command->run(args, out, errors);
   } catch (const UsageError& error) {
-    errors << "lumapack: " << error.what() << "\n" << kUsage;
+    errors << "lumapack: " << error.what() << "\n";
+    printUsage(errors, command);
     return 2;
   } catch (const std::exception& error) {
     errors << "lumapack: " << error.what() << "\n";
