@@ -7,6 +7,8 @@
 #include "base/version.h"
 #include "commands.h"
 #include "effect.h"
+#include "folder_manifest.h"
+#include "transitions/catalogue.h"
 #include "files.h"
 #include "manifest.h"
 #include "package/byte_source.h"
@@ -519,6 +521,98 @@ TEST_F(LumapackTest, HelpVersionAndUnknownOptions) {
     EXPECT_EQ(c.status == 0 ? result.errors : result.out, "") << line;
     EXPECT_NE(result.errors.find(c.errors), std::string::npos) << line << ": " << result.errors;
   }
+}
+
+TEST(NaturalOrderTest, DigitRunsCompareAsNumbersAndLettersWithoutCase) {
+  const std::vector<std::string> sorted = {"1.jpg", "2.jpg",        "10.jpg",     "b",          "Img2x",
+                                           "img10x", "IMG_0009.png", "img_10.png", "img_10a.png"};
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      EXPECT_EQ(NaturalLess(sorted[i], sorted[k]), i < k) << sorted[i] << " against " << sorted[k];
+    }
+  }
+}
+
+// A folder of a user's: pictures numbered as cameras number them, a song,
+// a text file and a subfolder.
+class FolderBuildTest : public LumapackTest {
+ protected:
+  void SetUp() override {
+    folder_ = dir_ / "Holiday 2026";
+    std::filesystem::create_directories(folder_ / "sub");
+    for (const char* name : {"img10.jpg", "img2.PNG", "song.mp3", "notes.txt", "clip.webm", "sub/deep.gif"}) {
+      writeBytes(folder_ / name, lumagrove::testing::patternBytes(100, 1));
+    }
+    writeBytes(dir_ / "engine", lumagrove::testing::patternBytes(4096, 1));
+  }
+
+  RunResult buildFrom(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"build", "--from", folder_.string(), "-o", output().string(), "--engine",
+                                     (dir_ / "engine").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runLumapack(args);
+  }
+
+  static std::vector<std::string> extensions(const Package& package) {
+    std::vector<std::string> names;
+    for (const auto& item : package.items) names.push_back(item.Extension);
+    return names;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(FolderBuildTest, EveryUsableFileInNaturalOrderWithTheFoldersNameAndEveryEffect) {
+  const RunResult result = buildFrom({});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_NE(result.errors.find("skipped notes.txt"), std::string::npos) << result.errors;
+  const Package package = readOutput();
+  EXPECT_EQ(extensions(package), (std::vector<std::string>{".webm", ".PNG", ".jpg"}));  // clip, img2, img10
+  ASSERT_EQ(package.melodies.size(), 1u);
+  EXPECT_EQ(package.melodies[0].Extension, ".mp3");
+  EXPECT_EQ(package.string(kTitle).bytes(), "Holiday 2026");
+  EXPECT_EQ(package.string(kDefaultEffects).bytes().size(), Catalogue().size());
+  EXPECT_EQ(package.directory.DefaultSeconds, 5);
+  EXPECT_EQ(package.directory.DefaultStretch, 0);
+  EXPECT_FALSE(package.directory.DefaultShuffleMelody);
+}
+
+TEST_F(FolderBuildTest, RecursiveTakesSubfoldersAndTitleNamesIt) {
+  const RunResult result = buildFrom({"--recursive", "--title", "Sea \"and\" sun"});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const Package package = readOutput();
+  EXPECT_EQ(extensions(package), (std::vector<std::string>{".webm", ".PNG", ".jpg", ".gif"}));
+  EXPECT_EQ(package.string(kTitle).bytes(), "Sea \"and\" sun");
+}
+
+TEST_F(FolderBuildTest, AFolderWithNothingToShowFailsAndNamesWhatItSkipped) {
+  for (const char* name : {"img10.jpg", "img2.PNG", "clip.webm"}) std::filesystem::remove(folder_ / name);
+  const RunResult useless = buildFrom({});
+  EXPECT_EQ(useless.status, 1);
+  EXPECT_NE(useless.errors.find("holds no picture"), std::string::npos) << useless.errors;
+  EXPECT_NE(useless.errors.find("skipped notes.txt"), std::string::npos) << useless.errors;
+  EXPECT_FALSE(std::filesystem::exists(output()));
+  folder_ = dir_ / "empty";
+  std::filesystem::create_directory(folder_);
+  EXPECT_EQ(buildFrom({}).status, 1);
+  folder_ = dir_ / "missing";
+  EXPECT_EQ(buildFrom({}).status, 1);
+  EXPECT_EQ(runLumapack({"build", "m.toml", "--from", folder_.string(), "-o", "x"}).status, 2);
+  EXPECT_EQ(runLumapack({"build", "m.toml", "--title", "T", "-o", "x"}).status, 2);
+}
+
+TEST_F(FolderBuildTest, InitWritesTheManifestThatBuildsTheSameAndNeverReplacesOne) {
+  const RunResult init = runLumapack({"init", folder_.string()});
+  ASSERT_EQ(init.status, 0) << init.errors;
+  const std::string written = readText(folder_ / "saver.toml");
+  const RunResult built = runLumapack({"build", (folder_ / "saver.toml").string(), "-o", output().string(),
+                                       "--engine", (dir_ / "engine").string()});
+  ASSERT_EQ(built.status, 0) << built.errors;
+  EXPECT_EQ(extensions(readOutput()), (std::vector<std::string>{".webm", ".PNG", ".jpg"}));
+  writeText(folder_ / "saver.toml", "title = \"Mine\"\n");
+  EXPECT_EQ(runLumapack({"init", folder_.string()}).status, 1);
+  EXPECT_EQ(readText(folder_ / "saver.toml"), "title = \"Mine\"\n");
+  EXPECT_NE(written.find("[[melodies]]\nfile = \"song.mp3\""), std::string::npos) << written;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "arguments.h"
@@ -12,6 +13,8 @@
 #include "effect.h"
 #include "transitions/catalogue.h"
 #include "extract.h"
+#include "folder_manifest.h"
+#include "partial_output.h"
 #include "install.h"
 #include "describe.h"
 #include "manifest.h"
@@ -39,9 +42,19 @@ fs::path defaultEngine() {
   return self.parent_path() / "lumasaver";
 }
 
+// The plan of `build --from FOLDER`: the folder's manifest, read as a file
+// of its own would be; what it skips is said on `errors`.
+PackagePlan planOfFolder(const FolderRequest& request, std::ostream& errors) {
+  const FolderManifest folder = ManifestOfFolder(request);
+  for (const auto& skipped : folder.skipped) errors << "lumapack: skipped " << skipped << "\n";
+  return readManifestText(folder.text, request.folder / "saver.toml");
+}
+
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
   std::string manifest, output;
   fs::path engine;
+  FolderRequest folder;
+  bool titled = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     auto next = [&]() -> const std::string& {
       if (i + 1 == args.size()) throw UsageError(args[i] + " needs a value");
@@ -49,16 +62,52 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     };
     if (args[i] == "-o") output = next();
     else if (args[i] == "--engine") engine = next();
+    else if (args[i] == "--from") folder.folder = next();
+    else if (args[i] == "--title") folder.title = next(), titled = true;
+    else if (args[i] == "--recursive") folder.recursive = true;
     else if (manifest.empty() && !args[i].starts_with("-")) manifest = args[i];
     else throw UsageError("unexpected argument " + args[i]);
   }
-  if (manifest.empty() || output.empty()) throw UsageError("build needs a manifest and -o OUT");
+  const bool fromFolder = !folder.folder.empty();
+  if (fromFolder == !manifest.empty()) throw UsageError("build needs a manifest or --from FOLDER");
+  if (!fromFolder && (titled || folder.recursive)) throw UsageError("--title and --recursive go with --from");
+  if (output.empty()) throw UsageError("build needs -o OUT");
   if (engine.empty()) engine = defaultEngine();
-  PackagePlan plan = loadManifest(manifest);
+  PackagePlan plan = fromFolder ? planOfFolder(folder, errors) : loadManifest(manifest);
   for (const auto& warning : BuildWarnings(plan)) errors << "lumapack: warning: " << warning << "\n";
   buildProgram(engine, plan, output);
   out << "lumapack: wrote " << output << " (" << plan.items.size() << (plan.items.size() == 1 ? " item" : " items")
       << ")\n";
+  return 0;
+}
+
+// Writes FOLDER/saver.toml, the manifest `build --from FOLDER` would use.
+int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
+  FolderRequest request;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--title" && i + 1 < args.size()) request.title = args[++i];
+    else if (args[i] == "--recursive") request.recursive = true;
+    else if (request.folder.empty() && !args[i].starts_with("-")) request.folder = args[i];
+    else throw UsageError("unexpected argument " + args[i]);
+  }
+  if (request.folder.empty()) throw UsageError("init needs a folder");
+  const fs::path target = request.folder / "saver.toml";
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(target, error))) {
+    throw std::runtime_error(target.string() + " already exists: it is left as it is");
+  }
+  const FolderManifest folder = ManifestOfFolder(request);
+  for (const auto& skipped : folder.skipped) errors << "lumapack: skipped " << skipped << "\n";
+  PartialOutput written(target);
+  {
+    std::ofstream file(written.path(), std::ios::binary);
+    file << folder.text;
+    if (!file.flush()) throw std::runtime_error(target.string() + " cannot be written");
+  }
+  written.commit();
+  out << "lumapack: wrote " << target.string() << " (" << folder.items << (folder.items == 1 ? " item, " : " items, ")
+      << folder.melodies << (folder.melodies == 1 ? " melody" : " melodies") << "); edit it, then: lumapack build "
+      << target.string() << " -o OUT.scr\n";
   return 0;
 }
 
@@ -150,8 +199,12 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"build", "lumapack build MANIFEST.toml -o OUT [--engine PATH]",
+    {"build",
+     "lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
+     "lumapack build --from FOLDER -o OUT [--title T] [--recursive] [--engine PATH]",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return build(args, out, errors); }},
+    {"init", "lumapack init FOLDER [--title T] [--recursive]",
+     [](const Arguments& args, std::ostream& out, std::ostream& errors) { return init(args, out, errors); }},
     {"inspect", "lumapack inspect FILE [--json]",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return inspect(args, out); }},
     {"extract", "lumapack extract FILE DIR",

@@ -382,14 +382,9 @@ void readHiddenTabs(TableReader& r, PackageDirectory& d) {
 
 }  // namespace
 
-PackagePlan loadManifest(const fs::path& manifest) {
-  toml::table root;
-  try {
-    root = toml::parse_file(manifest.string());
-  } catch (const toml::parse_error& error) {
-    throw ManifestError(manifest.string() + ":" + std::to_string(error.source().begin.line) + ": " +
-                        std::string(error.description()));
-  }
+namespace {
+
+PackagePlan planOf(const toml::table& root, const fs::path& manifest) {
   PackagePlan plan;
   TableReader top(root, "", manifest);
   readTopLevel(top, plan);
@@ -415,6 +410,29 @@ PackagePlan loadManifest(const fs::path& manifest) {
   forEachTable(top, "items", [&](TableReader& r) { plan.items.push_back(readItem(r, maskCount, soundCount)); });
   top.refuseUnknownKeys();
   return plan;
+}
+
+ManifestError parseFailure(const fs::path& manifest, const toml::parse_error& error) {
+  return ManifestError(manifest.string() + ":" + std::to_string(error.source().begin.line) + ": " +
+                       std::string(error.description()));
+}
+
+}  // namespace
+
+PackagePlan loadManifest(const fs::path& manifest) {
+  try {
+    return planOf(toml::parse_file(manifest.string()), manifest);
+  } catch (const toml::parse_error& error) {
+    throw parseFailure(manifest, error);
+  }
+}
+
+PackagePlan readManifestText(std::string_view text, const fs::path& manifest) {
+  try {
+    return planOf(toml::parse(text, manifest.string()), manifest);
+  } catch (const toml::parse_error& error) {
+    throw parseFailure(manifest, error);
+  }
 }
 
 }  // namespace lumagrove::lumapack

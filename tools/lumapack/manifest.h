@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "package/package_writer.h"
 
@@ -18,5 +19,7 @@ class ManifestError : public std::runtime_error {
 // Reads the manifest and every file it names (relative names are relative to
 // the manifest's folder). Throws ManifestError.
 PackagePlan loadManifest(const std::filesystem::path& manifest);
+// The same for a manifest's text, as if it were the file `manifest`.
+PackagePlan readManifestText(std::string_view text, const std::filesystem::path& manifest);
 
 }  // namespace lumagrove::lumapack
