@@ -21,19 +21,28 @@ constexpr int kQuitWaitMs = 1000;
 constexpr qint64 kLongestLine = 4096;
 
 // The helper: named by LUMAGROVE_FLASH_HELPER, else next to the program,
-// else where this build put it. The player's files lie next to it.
+// else where the package installed it, else where this build put it. A
+// screen saver is a copy of the engine and may lie anywhere.
 QString helperPath() {
   const QString named = qEnvironmentVariable("LUMAGROVE_FLASH_HELPER");
   if (!named.isEmpty()) return named;
-  const QString beside = QCoreApplication::applicationDirPath() + "/lumaflash";
-  if (QFileInfo(beside).isExecutable()) return beside;
+  for (const QString& place : {QCoreApplication::applicationDirPath() + "/lumaflash",
+                               QStringLiteral(LUMAGROVE_INSTALLED_FLASH_HELPER)}) {
+    if (QFileInfo(place).isExecutable()) return place;
+  }
   return QStringLiteral(LUMAGROVE_BUILT_FLASH_HELPER);
+}
+
+// The player's files: beside the helper, else where the package installed them.
+QString playerFolder(const QString& helper) {
+  const QString beside = QFileInfo(helper).absolutePath() + "/flash-player";
+  return QFileInfo(beside + "/ruffle.js").isFile() ? beside : QStringLiteral(LUMAGROVE_INSTALLED_FLASH_PLAYER);
 }
 
 class HelperFlashPlayer final : public FlashPlayer {
  public:
   explicit HelperFlashPlayer(unsigned long window) : window_(window), helper_(helperPath()) {
-    const QString player = QFileInfo(helper_).absolutePath() + "/flash-player";
+    const QString player = playerFolder(helper_);
     if (!QFileInfo(helper_).isExecutable()) throw FlashError("no Flash helper at " + helper_.toStdString());
     if (!QFileInfo(player + "/ruffle.js").isFile()) throw FlashError("no Flash player in " + player.toStdString());
     arguments_ = {"--window", QString::number(window_), "--player", player};
