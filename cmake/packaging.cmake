@@ -64,9 +64,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumagrove.invalid/")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_NAME lumagrove)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_NAME lumagrove-flash)
-# lumapack links the media libraries, so the linked libraries name them; the
-# engine opens them by SONAME, and the synthesizer loads this sound font.
-set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS "timgm6mb-soundfont")
+# The engine opens the media libraries by SONAME (lumapack links them, so the
+# linked libraries name them too), and the synthesizer loads this sound font.
+set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS
+    "libmpv2, libfluidsynth3, libavformat59, libavcodec59, libavutil57, libswscale6, libswresample4, libyuv0, timgm6mb-soundfont")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_DEPENDS "lumagrove (= ${PROJECT_VERSION})")
