@@ -1,7 +1,8 @@
 # A real screen locker locks and the show plays under its lock: XSecureLock
 # runs the screen saver as its saver (in its own window, "-root" with
 # XSCREENSAVER_WINDOW, as the set-up that lumapack install prints). A key
-# press goes to the locker, which asks for the password and stays locked.
+# press goes to the locker, which asks for the password: the show neither
+# ends nor stops on it, and goes on changing items beside the locker's prompt.
 source "$(dirname "$0")/lib.sh"
 command -v xsecurelock >/dev/null || fail "xsecurelock is not installed (scripts/install-deps)"
 
@@ -18,8 +19,17 @@ for ((tick = 0; tick < 50; tick++)); do
 done
 [ -n "$shown" ] || fail "the show did not play under the lock: $(pixel shot.png 320 240)"
 xdotool key a
-sleep 1
-kill -0 "$locker" 2>/dev/null || fail "a key unlocked the screen"
+sleep 0.5
+seen=""
+for ((tick = 0; tick < 25; tick++)); do
+  import -window root shot.png 2>/dev/null
+  colour=$(pixel shot.png 8 8)
+  case " $seen " in *" $colour "*) ;; *) seen="$seen $colour" ;; esac
+  sleep 0.2
+done
+pgrep -f "$WORK/saver.scr" >/dev/null || fail "a key ended the show under the lock"
+items=$(for colour in $seen; do case $colour in 255,0,0 | 0,255,0 | 0,0,255) echo "$colour" ;; esac; done | wc -l)
+[ "$items" -ge 2 ] || fail "after a key the show under the lock stopped changing (seen:$seen)"
 kill -TERM "$locker"
 wait "$locker" 2>/dev/null || true
 for ((tick = 0; tick < 30; tick++)); do pgrep -f "$WORK/saver.scr" >/dev/null || break; sleep 0.1; done
