@@ -83,6 +83,57 @@ TEST(PolygonEffectsTest, EveryKindsFramesShowTheTrianglesUncoveredSoFar) {
   }
 }
 
+// After the first of 8 steps on an 80 x 60 picture, each kind has uncovered
+// its own corner, edge or middle, and not its mirror image: points worked out
+// by hand from each kind's description (u = 10, v = 8, centre (40, 30)).
+TEST(PolygonEffectsTest, TheFirstStepUncoversEachKindsOwnPlace) {
+  struct Probe {
+    Point at;
+    bool uncovered;
+  };
+  struct Case {
+    int kind;
+    const char* place;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {2, "the top right corner", {{{77, 2}, true}, {{2, 2}, false}, {{77, 57}, false}}},
+      {3, "the bottom right corner", {{{77, 57}, true}, {{77, 2}, false}, {{2, 57}, false}}},
+      {4, "the bottom left corner", {{{2, 57}, true}, {{77, 57}, false}, {{2, 2}, false}}},
+      {5, "blades along the top edge and up the left edge (clockwise)",
+       {{{6, 1}, true}, {{1, 57}, true}, {{1, 6}, false}, {{6, 59}, false}}},
+      {6, "blades down the left edge and along the bottom edge (counter-clockwise)",
+       {{{1, 6}, true}, {{6, 59}, true}, {{6, 1}, false}, {{1, 57}, false}}},
+      {7, "the hand along the top edge", {{{30, 5}, true}, {{5, 20}, false}, {{50, 5}, false}}},
+      {8, "the hand down the left edge", {{{5, 20}, true}, {{30, 5}, false}, {{5, 40}, false}}},
+      {9, "a small triangle below the centre", {{{39, 41}, true}, {{40, 20}, false}, {{2, 2}, false}}},
+      {10, "the left and right edges", {{{2, 30}, true}, {{78, 30}, true}, {{40, 30}, false}, {{12, 30}, false}}},
+      {11, "a small triangle at each grid point", {{{41, 31}, true}, {{1, 1}, true}, {{45, 34}, false}, {{38, 31}, false}}},
+      {13, "a sliver along the bottom, widest on the right", {{{78, 58}, true}, {{2, 58}, false}, {{78, 2}, false}}},
+      {14, "a sliver up the right edge, widest at the bottom", {{{78, 57}, true}, {{78, 3}, false}, {{2, 57}, false}}},
+      {15, "a sliver along the top, widest on the left", {{{2, 2}, true}, {{78, 2}, false}, {{2, 57}, false}}},
+      {16, "all four corners", {{{1, 1}, true}, {{78, 1}, true}, {{78, 58}, true}, {{1, 58}, true}, {{40, 30}, false}}},
+      {17, "the centre", {{{41, 31}, true}, {{38, 28}, true}, {{1, 1}, false}, {{40, 45}, false}}},
+      {18, "the top left and bottom right corners", {{{1, 1}, true}, {{78, 58}, true}, {{78, 1}, false}, {{1, 58}, false}}},
+      {19, "the top right and bottom left corners", {{{78, 1}, true}, {{1, 58}, true}, {{1, 1}, false}, {{78, 58}, false}}},
+  };
+  const QSize size(80, 60);
+  const QImage before = oldPicture(size), after = newPicture(size);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", " << c.place);
+    const EffectRun run = runEffect(76 + c.kind, size, 8, true);
+    ASSERT_GT(run.images.size(), 2u);
+    const QImage& first = run.images[1];
+    for (const Probe& probe : c.probes) {
+      ASSERT_NE(before.pixel(probe.at.x, probe.at.y), after.pixel(probe.at.x, probe.at.y));  // a probe that tells
+      const QRgb want = (probe.uncovered ? after : before).pixel(probe.at.x, probe.at.y);
+      EXPECT_EQ(first.pixel(probe.at.x, probe.at.y), want)
+          << "(" << probe.at.x << ", " << probe.at.y << ") should show the " << (probe.uncovered ? "new" : "old")
+          << " picture";
+    }
+  }
+}
+
 TEST(PolygonEffectsTest, DiagonalUnfoldFromUpLeftCoversThePictureAtTheLastStep) {
   using T = Triangles;
   EXPECT_EQ(PolygonKindTriangles(1, 1000, 600, 8, 1), (T{{Point{0, 0}, Point{0, 150}, Point{250, 0}}}));
