@@ -17,4 +17,6 @@ int MulDiv(int a, int b, int c) {
 // The default rounding mode rounds halves to even.
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
+
 }  // namespace lumagrove

@@ -20,4 +20,8 @@ int MulDiv(int a, int b, int c);
 // Rounds to the nearest integer, halves to even.
 int RoundHalfEven(double value);
 
+// The Round and Ceil of the effects' formulas: halves to even, and up.
+inline int Round(double value) { return RoundHalfEven(value); }
+int Ceil(double value);
+
 }  // namespace lumagrove

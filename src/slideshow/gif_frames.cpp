@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/stop_request.h"
+#include "slideshow/gif_rows.h"
 #include "slideshow/picture_loader.h"
 
 namespace lumagrove {
@@ -22,24 +23,6 @@ int readGifBytes(GifFileType* gif, unsigned char* buffer, int length) {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& what) { throw PictureError(path + ": " + what); }
-
-QRgb colorAt(const ColorMapObject* map, int index) {
-  if (!map || index < 0 || index >= map->ColorCount) return qRgb(0, 0, 0);
-  const GifColorType& c = map->Colors[index];
-  return qRgb(c.Red, c.Green, c.Blue);
-}
-
-std::vector<int> rowOrder(int height, bool interlaced) {
-  std::vector<int> rows;
-  if (!interlaced) {
-    for (int y = 0; y < height; ++y) rows.push_back(y);
-    return rows;
-  }
-  for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
-    for (int y = start; y < height; y += step) rows.push_back(y);
-  }
-  return rows;
-}
 
 }  // namespace
 

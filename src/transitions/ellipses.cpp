@@ -11,8 +11,6 @@
 namespace lumagrove {
 namespace {
 
-int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
-
 struct EllipseGeometry {
   int W, H, n, i;
   int a = W / 2, b = H / 2;

@@ -13,8 +13,6 @@
 namespace lumagrove {
 namespace {
 
-int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
-
 enum class Side { Near, Far };  // from the left or top; from the right or bottom
 
 struct FadeUnfoldRow {

@@ -12,9 +12,6 @@
 namespace lumagrove {
 namespace {
 
-int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
-int Round(double value) { return RoundHalfEven(value); }
-
 struct PolygonGeometry {
   int W, H, n, i;
   Point C{W / 2, H / 2};

@@ -11,9 +11,6 @@
 namespace lumagrove {
 namespace {
 
-int Round(double value) { return RoundHalfEven(value); }
-int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
-
 // The quantities every kind is built from.
 class SlideBuild {
  public:

@@ -11,8 +11,6 @@
 namespace lumagrove {
 namespace {
 
-int Round(double value) { return RoundHalfEven(value); }
-int Ceil(double value) { return static_cast<int>(std::ceil(value)); }
 // A count that divides must not be 0, which a tiny picture would give.
 int atLeastOne(int value) { return std::max(1, value); }
 

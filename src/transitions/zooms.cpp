@@ -9,8 +9,6 @@
 namespace lumagrove {
 namespace {
 
-int Round(double value) { return RoundHalfEven(value); }
-
 // The quantities every kind is built from.
 struct ZoomBuild {
   ZoomBuild(int width, int height, int steps)
