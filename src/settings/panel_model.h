@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-namespace lumagrove {
+#include "package/effect_codes.h"
 
-inline constexpr int kEffectCount = 120;
+namespace lumagrove {
 
 using EffectChecks = std::array<bool, kEffectCount>;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/panel_model.h"
+#include "package/effect_codes.h"
 
 namespace lumagrove {
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "effect_runs.h"
+#include "settings/panel_model.h"
 #include "transitions/catalogue.h"
 #include "transitions/offscreen_target.h"
 #include "transitions/trans.h"

@@ -1,0 +1,9 @@
+// A package names transition effects by one-byte codes, 1 to kEffectCount,
+// in its effect selection strings (the settings' and each item's).
+#pragma once
+
+namespace lumagrove {
+
+inline constexpr int kEffectCount = 120;
+
+}  // namespace lumagrove
