@@ -142,30 +142,22 @@ void SetWorkerLauncher(WorkerLauncher launcher) {
                               : WorkerLauncher([](std::function<void()> run) { std::thread(std::move(run)).detach(); });
 }
 
-void TTransThread::start() {
-  TransThread = this;
+void TTransThread::start(std::unique_ptr<TTransThread> worker) {
+  TransThread = worker.get();
+  // A launcher takes a copyable function: the worker travels in a shared box.
+  auto box = std::make_shared<std::unique_ptr<TTransThread>>(std::move(worker));
   try {
-    workerLauncher()([this] { Execute(); });
+    workerLauncher()([box] { run(std::move(*box)); });
   } catch (...) {
     TransThread = nullptr;
     throw;
   }
 }
 
-void TTransThread::Execute() {
-  try {
-    FSrcRect = FDstRect = Rect{};
-    runFamily(*this);
-    if (!TransNoRepaint) {
-      FSrcRect = FDstRect = Rect{0, 0, FWidth, FHeight};
-      CopyNew();
-      endFrame();
-    }
-  } catch (...) {
-    // The transition just ends; the clean-up below still runs.
-  }
-  std::function<void()> finished = std::move(onFinished_);
-  delete this;  // frees the three working bitmaps
+void TTransThread::run(std::unique_ptr<TTransThread> worker) {
+  worker->Execute();
+  std::function<void()> finished = std::move(worker->onFinished_);
+  worker.reset();  // frees the three working bitmaps
   TransThread = nullptr;
   // The completion handler (or an empty call that wakes a waiting
   // DoTransition) is posted before TransBusy clears, so that nothing of this
@@ -181,6 +173,20 @@ void TTransThread::Execute() {
       false);
   TransBusy = false;
   *cleared = true;
+}
+
+void TTransThread::Execute() {
+  try {
+    FSrcRect = FDstRect = Rect{};
+    runFamily(*this);
+    if (!TransNoRepaint) {
+      FSrcRect = FDstRect = Rect{0, 0, FWidth, FHeight};
+      CopyNew();
+      endFrame();
+    }
+  } catch (...) {
+    // The transition just ends; run() still frees the worker and posts its end.
+  }
 }
 
 const QImage& TTransThread::bitmapOf(CopySource source) const {
@@ -237,9 +243,7 @@ bool DoTransition(TransitionTarget& canvas, const QImage& picture, int effect, i
   };
   if (effect == 0) return showAtOnce();
   try {
-    auto worker = std::make_unique<TTransThread>(effect, canvas, frameTime, picture, std::move(onFinished));
-    worker->start();
-    worker.release();  // the worker frees itself when it ends
+    TTransThread::start(std::make_unique<TTransThread>(effect, canvas, frameTime, picture, std::move(onFinished)));
   } catch (const std::exception&) {
     // No memory for the worker's bitmaps, or no thread: the picture changes
     // at once, and nothing is left waiting for a worker that never ran.

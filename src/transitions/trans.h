@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/transition_target.h"
@@ -47,8 +48,8 @@ void SetWorkerLauncher(WorkerLauncher launcher);
 // thread yet. Main thread only.
 bool TransitionRunning();
 
-// The worker. Made on the caller's thread with its three bitmaps; it frees
-// itself when it ends.
+// The worker. Made on the caller's thread with its three bitmaps; its
+// thread owns it from the start and frees it when the effect ends.
 class TTransThread {
  public:
   TTransThread(int effect, TransitionTarget& canvas, int frameTime, const QImage& picture,
@@ -56,7 +57,9 @@ class TTransThread {
   TTransThread(const TTransThread&) = delete;
   TTransThread& operator=(const TTransThread&) = delete;
 
-  void start();
+  // Runs `worker` on its own thread. Throws when no thread can be started
+  // (the worker is then freed).
+  static void start(std::unique_ptr<TTransThread> worker);
 
   // Copies of FSrcRect of a working bitmap onto FDstRect of the target. The
   // copies of a frame reach the target together, in order, on the main
@@ -96,6 +99,9 @@ class TTransThread {
     QRect from, to;
   };
 
+  // The thread's work: the effect, the final repaint, then the worker freed
+  // and its completion posted to the main thread.
+  static void run(std::unique_ptr<TTransThread> worker);
   void Execute();
   void queue(CopySource source);
   const QImage& bitmapOf(CopySource source) const;
