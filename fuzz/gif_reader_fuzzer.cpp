@@ -8,6 +8,7 @@
 
 #include "input_file.h"
 #include "slideshow/picture_loader.h"
+#include "slideshow/picture_readers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   lumagrove::fuzz::StartOffscreenGui();

@@ -10,7 +10,7 @@
 
 #include "base/stop_request.h"
 #include "slideshow/gif_rows.h"
-#include "slideshow/picture_loader.h"
+#include "slideshow/picture_readers.h"
 
 namespace lumagrove {
 

@@ -9,7 +9,7 @@
 #include <QTransform>
 
 #include "base/stop_request.h"
-#include "slideshow/picture_loader.h"
+#include "slideshow/picture_readers.h"
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>

@@ -1,4 +1,5 @@
 #include "slideshow/picture_loader.h"
+#include "slideshow/picture_readers.h"
 
 #include <gtest/gtest.h>
 
