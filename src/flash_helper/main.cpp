@@ -1,10 +1,7 @@
 // lumaflash: the show's Flash player. It plays movies through the
 // web-assembly player in a web view embedded in a window of the show, and
 // talks with the show over its standard input and output, one line each:
-//   in:  play WIDTH HEIGHT INPUT #RRGGBB PATH   (INPUT 0: the view takes no
-//        input; #RRGGBB: the colour under the view, shown until the movie draws)
-//        stop | quit
-//   out: ready | playing | metadata FRAMES RATE AS3 | frame CURRENT TOTAL | error TEXT
+// its lines are flash/helper_protocol.h's.
 // usage: lumaflash --window ID --player FOLDER (or --help, --version)
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -24,6 +21,7 @@
 #include <thread>
 
 #include "base/version.h"
+#include "flash/helper_protocol.h"
 #include "flash/monitor_movie.h"
 #include "flash/swf_header.h"
 #include "flash/swf_writer.h"
@@ -135,24 +133,27 @@ class Helper {
   }
 
   void command(const QString& line) {
-    const QStringList words = line.split(' ');
-    if (words.value(0) == "play" && words.size() >= 6) {
+    using namespace flash_protocol;
+    const std::optional<Command> command = ParseCommand(line.toStdString());
+    if (!command) return;
+    if (const auto* movie = std::get_if<Play>(&*command)) {
       pendingPlay_ = ready_ ? QString() : line;  // a movie asked for before the page is up waits for it
-      if (ready_) play(words[1].toInt(), words[2].toInt(), words[3] == "1", QColor(words[4]), words.mid(5).join(' '));
-    } else if (words.value(0) == "stop") {
+      if (ready_) play(*movie);
+    } else if (std::holds_alternative<Stop>(*command)) {
       pendingPlay_.clear();
       page_.runJavaScript("stopMovie()");
       view_.hide();
-    } else if (words.value(0) == "quit") {
+    } else {
       endSoon();
     }
   }
 
  private:
-  void play(int width, int height, bool input, const QColor& behind, const QString& path) {
+  void play(const flash_protocol::Play& movie) {
+    const QString path = QString::fromStdString(movie.path);
     SwfHeader header;
     try {
-      header = ReadSwfHeader(path.toStdString());
+      header = ReadSwfHeader(movie.path);
     } catch (const SwfError& error) {
       std::cout << "error " << error.what() << std::endl;
       return;
@@ -167,10 +168,10 @@ class Helper {
     handler_.setMovie(path, monitor);
     const QString url = monitored ? "app://flash/monitor.swf" : "app://flash/movie.swf";
     const QString background = header.background ? "'" + colorName(*header.background) + "'" : "null";
-    view_.windowHandle()->setFlag(Qt::WindowTransparentForInput, !input);
-    view_.setGeometry(0, 0, width, height);
+    view_.windowHandle()->setFlag(Qt::WindowTransparentForInput, !movie.input);
+    view_.setGeometry(0, 0, movie.width, movie.height);
     // Until the movie draws, the view shows the colour under it.
-    const QString under = behind.isValid() ? behind.name() : QString("#000000");
+    const QString under = QString::fromStdString(movie.under);
     page_.setBackgroundColor(QColor(under));
     page_.runJavaScript(QString("playMovie('%1', %2, '%3')").arg(url, background, under));
     view_.show();

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "flash/helper_protocol.h"
 #include "flash/timeline_watch.h"
 #include "platform/flash_player.h"
 
@@ -67,13 +68,9 @@ class HelperFlashPlayer final : public FlashPlayer {
     watch_.start(clock_.elapsed());
     playing_ = true;
     loaded_ = false;
-    const QString line = QString("play %1 %2 %3 %4 %5\n")
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(input ? 1 : 0)
-                             .arg(behind.name())
-                             .arg(QString::fromStdString(path));
-    process_.write(line.toUtf8());
+    const std::string line = flash_protocol::FormatPlay(
+        {size.width(), size.height(), input, behind.name().toStdString(), path});
+    process_.write(line.data(), static_cast<qint64>(line.size()));
   }
 
   void stop() override {
@@ -99,23 +96,28 @@ class HelperFlashPlayer final : public FlashPlayer {
 
   void readLines() {
     while (process_.canReadLine()) {
-      const QStringList words = QString::fromUtf8(process_.readLine()).trimmed().split(' ');
-      const QString& kind = words.value(0);
-      if (kind == "playing") {
-        loaded_ = true;
-      } else if (kind == "frame" && words.size() == 3 && loaded_) {  // earlier frames may be the last movie's
-        watch_.report({words[1].toInt(), words[2].toInt()});
-      } else if (kind == "metadata" && words.size() == 4) {
-        watch_.metadata(words[1].toInt(), words[2].toDouble(), words[3] == "1", clock_.elapsed());
-      } else if (kind == "error") {
-        watch_.lost();
-      }
+      const QByteArray line = process_.readLine();
+      const auto report = flash_protocol::ParseReport(std::string_view(line.data(), static_cast<size_t>(line.size())));
+      if (report) take(*report);
     }
     if (process_.bytesAvailable() > kLongestLine) {
       std::fprintf(stderr, "lumasaver: the Flash helper sent a line of over %lld bytes; it is stopped\n",
                    static_cast<long long>(kLongestLine));
       killHelper();
       process_.readAll();
+      watch_.lost();
+    }
+  }
+
+  void take(const flash_protocol::Report& report) {
+    using namespace flash_protocol;
+    if (std::holds_alternative<Playing>(report)) {
+      loaded_ = true;
+    } else if (const auto* frame = std::get_if<Frame>(&report); frame && loaded_) {  // earlier frames may be the last movie's
+      watch_.report({frame->current, frame->total});
+    } else if (const auto* meta = std::get_if<Metadata>(&report)) {
+      watch_.metadata(meta->frames, meta->rate, meta->actionScript3, clock_.elapsed());
+    } else if (std::holds_alternative<Error>(report)) {
       watch_.lost();
     }
   }
