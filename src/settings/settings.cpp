@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "package/stretch_mode.h"
 #include "package/windows1252.h"
 
 namespace lumagrove {
@@ -71,22 +72,33 @@ void writeOne(RegistryKey& key, const Setting& setting, const PanelModel& panel)
   }
 }
 
-SizeRadio sizeRadioFor(int stretch, SizeRadio otherwise) {
+// The panel's two halves of a stretch mode: its size and, where the mode
+// has one, its place.
+struct StretchRadios {
+  SizeRadio size;
+  std::optional<PositionRadio> position;
+};
+
+StretchRadios radiosFor(StretchMode stretch) {
   switch (stretch) {
-    case 0: return SizeRadio::Resize;
-    case 1: return SizeRadio::Stretch;
-    case 2:
-    case 3: return SizeRadio::None;
-    case 4:
-    case 5: return SizeRadio::ResizeBig;
-    default: return otherwise;
+    case StretchMode::Fit: return {SizeRadio::Resize, std::nullopt};
+    case StretchMode::Stretch: return {SizeRadio::Stretch, std::nullopt};
+    case StretchMode::CentredUnchanged: return {SizeRadio::None, PositionRadio::Center};
+    case StretchMode::RandomUnchanged: return {SizeRadio::None, PositionRadio::Random};
+    case StretchMode::FitIfLargerCentred: return {SizeRadio::ResizeBig, PositionRadio::Center};
+    case StretchMode::FitIfLargerRandom: return {SizeRadio::ResizeBig, PositionRadio::Random};
   }
+  return {SizeRadio::Resize, std::nullopt};
+}
+
+SizeRadio sizeRadioFor(int stretch, SizeRadio otherwise) {
+  const std::optional<StretchMode> mode = StretchModeOf(stretch);
+  return mode ? radiosFor(*mode).size : otherwise;
 }
 
 PositionRadio positionRadioFor(int stretch, PositionRadio otherwise) {
-  if (stretch == 2 || stretch == 4) return PositionRadio::Center;
-  if (stretch == 3 || stretch == 5) return PositionRadio::Random;
-  return otherwise;
+  const std::optional<StretchMode> mode = StretchModeOf(stretch);
+  return mode ? radiosFor(*mode).position.value_or(otherwise) : otherwise;
 }
 
 OrderRadio orderRadioFor(int displayOrder) {

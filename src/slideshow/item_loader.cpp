@@ -9,6 +9,7 @@
 
 #include "base/random.h"
 #include "package/stored_file.h"
+#include "package/stretch_mode.h"
 #include "package/temp_folder.h"
 #include "package/windows1252.h"
 #include "slideshow/colors.h"
@@ -98,9 +99,11 @@ Rect TargetRect(int mode, QSize picture, QSize screen) {
     int dx = randomOffset(W - w), dy = randomOffset(H - h);
     return Rect{dx, dy, dx + w, dy + h};
   };
-  switch (mode) {
-    case 1: return {0, 0, W, H};
-    case 0:
+  const std::optional<StretchMode> stretch = StretchModeOf(mode);
+  if (!stretch) return randomlyPlacedFit(picture, screen);
+  switch (*stretch) {
+    case StretchMode::Stretch: return {0, 0, W, H};
+    case StretchMode::Fit:
       if (w <= 0 || h <= 0) return {0, 0, W, H};
       if (static_cast<double>(W) / w > static_cast<double>(H) / h) {
         int half = static_cast<int>(int64_t{w} * H / h) / 2;
@@ -109,28 +112,34 @@ Rect TargetRect(int mode, QSize picture, QSize screen) {
         int half = static_cast<int>(int64_t{h} * W / w) / 2;
         return {0, H / 2 - half, W, H / 2 + half};
       }
-    case 2: return centred();
-    case 4: return (h > H || w > W) ? FitRect(W, H, w, h) : centred();
-    case 3: return random();
-    case 5: return (W < w || H < h) ? randomlyPlacedFit(picture, screen) : random();
-    default: return randomlyPlacedFit(picture, screen);
+    case StretchMode::CentredUnchanged: return centred();
+    case StretchMode::FitIfLargerCentred: return (h > H || w > W) ? FitRect(W, H, w, h) : centred();
+    case StretchMode::RandomUnchanged: return random();
+    case StretchMode::FitIfLargerRandom: return (W < w || H < h) ? randomlyPlacedFit(picture, screen) : random();
   }
+  return randomlyPlacedFit(picture, screen);
 }
 
 QSize DrawnSizeFor(int mode, QSize picture, QSize screen) {
   int W = screen.width(), H = screen.height(), w = picture.width(), h = picture.height();
   bool larger = w > W || h > H;
+  const QSize fitted(FitRect(W, H, w, h).width(), FitRect(W, H, w, h).height());
+  const std::optional<StretchMode> stretch = StretchModeOf(mode);
+  if (!stretch) return fitted.boundedTo(picture);  // another number: always fitted
   QSize drawn = picture;
-  switch (mode) {
-    case 0: drawn = QSize(TargetRect(0, picture, screen).width(), TargetRect(0, picture, screen).height()); break;
-    case 1: drawn = screen; break;
-    case 2:
-    case 3: break;
-    case 4:
-    case 5:
-      if (larger) drawn = QSize(FitRect(W, H, w, h).width(), FitRect(W, H, w, h).height());
+  switch (*stretch) {
+    case StretchMode::Fit: {
+      const Rect target = TargetRect(mode, picture, screen);
+      drawn = QSize(target.width(), target.height());
       break;
-    default: drawn = QSize(FitRect(W, H, w, h).width(), FitRect(W, H, w, h).height()); break;
+    }
+    case StretchMode::Stretch: drawn = screen; break;
+    case StretchMode::CentredUnchanged:
+    case StretchMode::RandomUnchanged: break;
+    case StretchMode::FitIfLargerCentred:
+    case StretchMode::FitIfLargerRandom:
+      if (larger) drawn = fitted;
+      break;
   }
   return drawn.boundedTo(picture);
 }

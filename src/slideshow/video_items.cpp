@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/random.h"
+#include "package/stretch_mode.h"
 #include "slideshow/drawing.h"
 
 namespace lumagrove {
@@ -14,26 +15,33 @@ QRect PlaceMediaPanel(int mode, const Rect& native, QSize screen) {
     const Rect f = FitRect(SW, SH, dw + 1, dh + 1);
     return QRect(f.left, f.top, f.right - f.left + 1, f.bottom - f.top + 1);
   };
-  switch (mode) {
-    case 1: return QRect(0, 0, SW, SH);
-    case 0: return fitted();
-    case 2:
-    case 4:
+  // Its own size at a random place, fitted first when larger than the screen:
+  // both random modes, and any number that names no mode.
+  auto randomlyPlaced = [&] {
+    int width = native.right + 1, height = native.bottom + 1;
+    if (SW < dw || SH < dh) {
+      const Rect f = FitRect(SW, SH, dw, dh);
+      width = f.right - f.left;
+      height = f.bottom - f.top;
+    }
+    return QRect(Random(SW - width), Random(SH - height), width, height);
+  };
+  const std::optional<StretchMode> stretch = StretchModeOf(mode);
+  if (!stretch) return randomlyPlaced();
+  switch (*stretch) {
+    case StretchMode::Stretch: return QRect(0, 0, SW, SH);
+    case StretchMode::Fit: return fitted();
+    case StretchMode::CentredUnchanged:
+    case StretchMode::FitIfLargerCentred:
       if (SW >= dw && SH >= dh) {
         const int width = native.right + 1, height = native.bottom + 1;
         return QRect(SW / 2 - width / 2, SH / 2 - height / 2, width, height);
       }
       return fitted();
-    default: {
-      int width = native.right + 1, height = native.bottom + 1;
-      if (SW < dw || SH < dh) {
-        const Rect f = FitRect(SW, SH, dw, dh);
-        width = f.right - f.left;
-        height = f.bottom - f.top;
-      }
-      return QRect(Random(SW - width), Random(SH - height), width, height);
-    }
+    case StretchMode::RandomUnchanged:
+    case StretchMode::FitIfLargerRandom: return randomlyPlaced();
   }
+  return randomlyPlaced();
 }
 
 VideoItems::VideoItems(VideoPlayer& player, MediaPanel& panel, QSize screen, bool muteVideo, int itemCount,
