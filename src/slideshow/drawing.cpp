@@ -42,91 +42,107 @@ class GradientPainter {
   int n_;
 };
 
-void paintGradient(QPainter& p, int style, int32_t c1, int32_t c2, int w, int h) {
-  switch (style) {
-    case 2: {
-      GradientPainter g(p, c1, c2, 255);
-      for (int i = 0; i <= 255; ++i) {
-        g.band(i);
-        fillPlatformRect(p, MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h);
-      }
-      return;
-    }
-    case 3: {
-      GradientPainter g(p, c1, c2, 155);
-      double x0 = -w / 4.0, x1 = w + w / 4.0 + 4, y0 = -h / 4.0, y1 = h + h / 4.0 + 4;
-      double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
-      for (int i = 0; i <= 155; ++i) {
-        x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
-        g.band(i);
-        int l = static_cast<int>(x0), t = static_cast<int>(y0), r = static_cast<int>(x1), b = static_cast<int>(y1);
-        p.drawEllipse(QRect(l, t, r - l, b - t));
-      }
-      return;
-    }
-    case 4: {
-      GradientPainter g(p, c1, c2, 255);
-      double x0 = 0, y0 = 0, x1 = w, y1 = h, dx = w / 2.0 / 255, dy = h / 2.0 / 255;
-      for (int i = 0; i <= 255; ++i) {
-        g.band(i);
-        fillPlatformRect(p, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
-        x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
-      }
-      return;
-    }
-    case 5: {
-      int r = h / 2;
-      GradientPainter g(p, c1, c2, r);
-      for (int i = 0; i <= r; ++i) {
-        g.band(i);
-        fillPlatformRect(p, 0, i, w, i + 1);
-        fillPlatformRect(p, 0, h - i, w, h - i - 1);
-      }
-      return;
-    }
-    case 6: {
-      int r = w / 2;
-      GradientPainter g(p, c1, c2, r);
-      for (int i = 0; i <= r; ++i) {
-        g.band(i);
-        fillPlatformRect(p, i, 0, i + 1, h);
-        fillPlatformRect(p, w - i, 0, w - i - 1, h);
-      }
-      return;
-    }
-    case 7: {
-      GradientPainter g(p, c1, c2, 255);
-      QPoint c(w / 2, h / 2);
-      for (int i = 0; i <= 255; ++i) {
-        int x0 = MulDiv(i, w, 255), x1 = MulDiv(i + 1, w, 255);
-        int y0 = MulDiv(i, h, 255), y1 = MulDiv(i + 1, h, 255);
-        g.band(i);
-        for (const QPolygon& triangle : {QPolygon({c, QPoint(0, y0), QPoint(0, y1)}),
-                                         QPolygon({c, QPoint(w, h - y0), QPoint(w, h - y1)}),
-                                         QPolygon({c, QPoint(x0, 0), QPoint(x1, 0)}),
-                                         QPolygon({c, QPoint(w - x0, h), QPoint(w - x1, h)})}) {
-          p.drawPolygon(triangle, Qt::WindingFill);
-        }
-      }
-      return;
-    }
-    case 8: {
-      GradientPainter g(p, c1, c2, 255);
-      for (int i = 0; i <= 255; ++i) {
-        int px = MulDiv(i, w / 2, 255), py = MulDiv(i, h / 2, 255);
-        g.band(i);
-        p.drawPolygon(QPolygon({QPoint(px, py), QPoint(0, h), QPoint(w - px, h - py), QPoint(w, 0)}), Qt::WindingFill);
-      }
-      return;
-    }
-    default: {  // style 1, and any style outside 1..8
-      GradientPainter g(p, c1, c2, 255);
-      for (int i = 0; i <= 255; ++i) {
-        g.band(i);
-        fillPlatformRect(p, 0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256));
-      }
+// Bands from the top to the bottom.
+void topToBottom(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  GradientPainter g(p, c1, c2, 255);
+  for (int i = 0; i <= 255; ++i) {
+    g.band(i);
+    fillPlatformRect(p, 0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256));
+  }
+}
+
+// Bands from left to right.
+void leftToRight(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  GradientPainter g(p, c1, c2, 255);
+  for (int i = 0; i <= 255; ++i) {
+    g.band(i);
+    fillPlatformRect(p, MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h);
+  }
+}
+
+// Ellipses shrinking to the centre.
+void ellipsesInward(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  GradientPainter g(p, c1, c2, 155);
+  double x0 = -w / 4.0, x1 = w + w / 4.0 + 4, y0 = -h / 4.0, y1 = h + h / 4.0 + 4;
+  double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
+  for (int i = 0; i <= 155; ++i) {
+    x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
+    g.band(i);
+    int l = static_cast<int>(x0), t = static_cast<int>(y0), r = static_cast<int>(x1), b = static_cast<int>(y1);
+    p.drawEllipse(QRect(l, t, r - l, b - t));
+  }
+}
+
+// Rectangles shrinking to the centre.
+void rectanglesInward(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  GradientPainter g(p, c1, c2, 255);
+  double x0 = 0, y0 = 0, x1 = w, y1 = h, dx = w / 2.0 / 255, dy = h / 2.0 / 255;
+  for (int i = 0; i <= 255; ++i) {
+    g.band(i);
+    fillPlatformRect(p, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+    x0 += dx, x1 -= dx, y0 += dy, y1 -= dy;
+  }
+}
+
+// Bands from the top and the bottom edges to the middle.
+void fromTopAndBottom(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  int r = h / 2;
+  GradientPainter g(p, c1, c2, r);
+  for (int i = 0; i <= r; ++i) {
+    g.band(i);
+    fillPlatformRect(p, 0, i, w, i + 1);
+    fillPlatformRect(p, 0, h - i, w, h - i - 1);
+  }
+}
+
+// Bands from the left and the right edges to the middle.
+void fromLeftAndRight(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  int r = w / 2;
+  GradientPainter g(p, c1, c2, r);
+  for (int i = 0; i <= r; ++i) {
+    g.band(i);
+    fillPlatformRect(p, i, 0, i + 1, h);
+    fillPlatformRect(p, w - i, 0, w - i - 1, h);
+  }
+}
+
+// Triangles from the centre to bands that move along the four edges.
+void trianglesToCentre(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  GradientPainter g(p, c1, c2, 255);
+  QPoint c(w / 2, h / 2);
+  for (int i = 0; i <= 255; ++i) {
+    int x0 = MulDiv(i, w, 255), x1 = MulDiv(i + 1, w, 255);
+    int y0 = MulDiv(i, h, 255), y1 = MulDiv(i + 1, h, 255);
+    g.band(i);
+    for (const QPolygon& triangle : {QPolygon({c, QPoint(0, y0), QPoint(0, y1)}),
+                                     QPolygon({c, QPoint(w, h - y0), QPoint(w, h - y1)}),
+                                     QPolygon({c, QPoint(x0, 0), QPoint(x1, 0)}),
+                                     QPolygon({c, QPoint(w - x0, h), QPoint(w - x1, h)})}) {
+      p.drawPolygon(triangle, Qt::WindingFill);
     }
   }
+}
+
+// Quadrilaterals narrowing to the diagonal from the bottom left to the top right corner.
+void diagonalFolds(QPainter& p, int32_t c1, int32_t c2, int w, int h) {
+  GradientPainter g(p, c1, c2, 255);
+  for (int i = 0; i <= 255; ++i) {
+    int px = MulDiv(i, w / 2, 255), py = MulDiv(i, h / 2, 255);
+    g.band(i);
+    p.drawPolygon(QPolygon({QPoint(px, py), QPoint(0, h), QPoint(w - px, h - py), QPoint(w, 0)}), Qt::WindingFill);
+  }
+}
+
+using GradientStyle = void (*)(QPainter& p, int32_t c1, int32_t c2, int w, int h);
+
+// The gradient styles 1 to 8, in their stored order.
+constexpr GradientStyle kGradientStyles[] = {topToBottom,      leftToRight,      ellipsesInward,    rectanglesInward,
+                                             fromTopAndBottom, fromLeftAndRight, trianglesToCentre, diagonalFolds};
+
+// Any style outside 1 to 8 paints as style 1.
+void paintGradient(QPainter& p, int style, int32_t c1, int32_t c2, int w, int h) {
+  const bool known = style >= 1 && style <= static_cast<int>(std::size(kGradientStyles));
+  kGradientStyles[known ? style - 1 : 0](p, c1, c2, w, h);
 }
 
 QFont captionFont(const Caption& caption, int pixelSize, bool antialiased) {
