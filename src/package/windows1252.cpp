@@ -59,6 +59,13 @@ std::string windows1252ToUtf8(std::string_view text) {
   return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (!nextCodePoint(text, at)) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> utf8ToWindows1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());

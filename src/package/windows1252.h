@@ -11,6 +11,9 @@ namespace lumagrove {
 // undefined map to the C1 control of the same number, as Windows does.
 std::string windows1252ToUtf8(std::string_view text);
 
+// Whether every byte sequence of the text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // nullopt when the text is not valid UTF-8 or holds a character that
 // Windows-1252 cannot store.
 std::optional<std::string> utf8ToWindows1252(std::string_view text);

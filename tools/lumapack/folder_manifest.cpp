@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "package/windows1252.h"
 #include "transitions/catalogue.h"
 
 namespace lumagrove::lumapack {
@@ -47,19 +48,6 @@ const Extension* extensionOf(const fs::path& file) {
   return found == kExtensions.end() ? nullptr : found;
 }
 
-bool isUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 // A TOML basic string.
 std::string tomlString(std::string_view text) {
   std::string out = "\"";
@@ -78,12 +66,13 @@ std::string tomlString(std::string_view text) {
   return out + "\"";
 }
 
-std::vector<fs::path> filesOf(const FolderRequest& request) {
+// The folder's files, named relative to it, in natural order.
+std::vector<std::string> filesOf(const FolderRequest& request) {
   std::error_code error;
   if (!fs::is_directory(request.folder, error)) throw std::runtime_error(request.folder.string() + " is not a folder");
-  std::vector<fs::path> files;
+  std::vector<std::string> files;
   const auto take = [&](const fs::directory_entry& entry) {
-    if (entry.is_regular_file(error)) files.push_back(entry.path());
+    if (entry.is_regular_file(error)) files.push_back(entry.path().lexically_relative(request.folder).string());
   };
   if (request.recursive) {
     for (const auto& entry : fs::recursive_directory_iterator(request.folder, error)) take(entry);
@@ -91,9 +80,7 @@ std::vector<fs::path> filesOf(const FolderRequest& request) {
     for (const auto& entry : fs::directory_iterator(request.folder, error)) take(entry);
   }
   if (error) throw std::runtime_error(request.folder.string() + " cannot be read: " + error.message());
-  std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
-    return NaturalLess(fs::relative(a, request.folder).string(), fs::relative(b, request.folder).string());
-  });
+  std::sort(files.begin(), files.end(), NaturalLess);
   return files;
 }
 
@@ -119,20 +106,27 @@ std::string head(const std::string& title) {
 
 }  // namespace
 
+namespace {
+
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The run of digits at `at` without its leading zeros; `at` moves past it.
+std::string_view numberAt(const std::string& text, std::size_t& at) {
+  while (at + 1 < text.size() && text[at] == '0' && isDigit(text[at + 1])) ++at;
+  const std::size_t start = at;
+  while (at < text.size() && isDigit(text[at])) ++at;
+  return std::string_view(text).substr(start, at - start);
+}
+
+}  // namespace
+
 bool NaturalLess(const std::string& a, const std::string& b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
-      const std::size_t startA = a.find_first_not_of('0', i), startB = b.find_first_not_of('0', j);
-      std::size_t endA = i, endB = j;
-      while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
-      while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
-      const std::string_view digitsA(a.data() + std::min(startA, endA), endA - std::min(startA, endA));
-      const std::string_view digitsB(b.data() + std::min(startB, endB), endB - std::min(startB, endB));
-      if (digitsA.size() != digitsB.size()) return digitsA.size() < digitsB.size();
-      if (digitsA != digitsB) return digitsA < digitsB;
-      i = endA;
-      j = endB;
+    if (isDigit(a[i]) && isDigit(b[j])) {
+      const std::string_view numberA = numberAt(a, i), numberB = numberAt(b, j);
+      if (numberA.size() != numberB.size()) return numberA.size() < numberB.size();
+      if (numberA != numberB) return numberA < numberB;
       continue;
     }
     const int ca = std::tolower(static_cast<unsigned char>(a[i])), cb = std::tolower(static_cast<unsigned char>(b[j]));
@@ -147,16 +141,14 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 FolderManifest ManifestOfFolder(const FolderRequest& request) {
   FolderManifest manifest;
   std::string items, melodies;
-  for (const fs::path& file : filesOf(request)) {
-    const std::string shown = fs::relative(file, request.folder).string();
-    const Extension* extension = extensionOf(file);
+  for (const std::string& name : filesOf(request)) {
+    const Extension* extension = extensionOf(name);
     if (!extension) {
-      manifest.skipped.push_back(shown + ": not a picture, animation, video, Flash movie or music file");
+      manifest.skipped.push_back(name + ": not a picture, animation, video, Flash movie or music file");
       continue;
     }
-    const std::string& name = shown;
-    if (!isUtf8(name)) {
-      manifest.skipped.push_back(shown + ": its name is not UTF-8");
+    if (!isValidUtf8(name)) {
+      manifest.skipped.push_back(name + ": its name is not UTF-8");
       continue;
     }
     std::string& list = extension->role == Role::Item ? items : melodies;
@@ -175,7 +167,7 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
     if (folder.filename().empty()) folder = folder.parent_path();
     title = folder.filename().string();
   }
-  if (title.empty() || !isUtf8(title)) throw std::runtime_error("the folder's name cannot be a title: give --title");
+  if (title.empty() || !isValidUtf8(title)) throw std::runtime_error("the folder's name cannot be a title: give --title");
   manifest.text = head(title) + items + melodies;
   return manifest;
 }
