@@ -123,7 +123,8 @@ Rect TargetRect(int mode, QSize picture, QSize screen) {
 QSize DrawnSizeFor(int mode, QSize picture, QSize screen) {
   int W = screen.width(), H = screen.height(), w = picture.width(), h = picture.height();
   bool larger = w > W || h > H;
-  const QSize fitted(FitRect(W, H, w, h).width(), FitRect(W, H, w, h).height());
+  const Rect fit = FitRect(W, H, w, h);
+  const QSize fitted(fit.width(), fit.height());
   const std::optional<StretchMode> stretch = StretchModeOf(mode);
   if (!stretch) return fitted.boundedTo(picture);  // another number: always fitted
   QSize drawn = picture;
