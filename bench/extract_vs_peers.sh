@@ -28,8 +28,8 @@ field() { "$build/lumapack" inspect "$work/saver" | awk -v n="$1" -v f="$2:" \
   '$1 == "items["n"]" {on=1} on && $1 == f {print $2; exit}'; }
 start=$("$build/lumapack" inspect "$work/saver" | awk '$1 == "package_start:" {print $2}')
 cut_out() { dd if="$work/saver" of="$3" iflag=skip_bytes,count_bytes bs=1M skip="$1" count="$2" status=none; }
-cut_out $(( start + $(field 1 DataOffset) )) "$(field 1 StoredSize)" "$work/big.zz"
-cut_out $(( start + $(field 2 DataOffset) )) "$(field 2 UnpackedSize)" "$work/big.raw"
+cut_out $(( start + $(field 0 DataOffset) )) "$(field 0 StoredSize)" "$work/big.zz"
+cut_out $(( start + $(field 1 DataOffset) )) "$(field 1 UnpackedSize)" "$work/big.raw"
 
 # Median wall time in milliseconds of running "$@" $runs times.
 median_ms() {

@@ -1,6 +1,8 @@
 #include "package/stored_file.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -121,16 +123,11 @@ struct Inflater {
 
 constexpr std::size_t kInflateBuffer = 1 << 20;
 
-bool inflateStored(const std::string& source, const std::string& target, int64_t unpackedSize,
-                   int64_t storedSize, int64_t offset) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.valid() || unpackedSize < 0 || storedSize < 0) return false;
-  // The whole stored range must be readable, as a single read of it would be.
-  if (!rangeInside(offset, storedSize, fileSize(in.get()))) return false;
+// The streaming inflation, buffer by buffer: what a damaged, cut or
+// over-long stream yields is defined here.
+bool inflateStreaming(int in, int out, int64_t unpackedSize, int64_t storedSize, int64_t offset) {
   Inflater inflater;
-  PendingFile out(target);
-  if (!inflater.ready || !out.valid()) return false;
-
+  if (!inflater.ready) return false;
   std::vector<uint8_t> input(std::min<std::size_t>(kInflateBuffer, static_cast<std::size_t>(storedSize)));
   std::vector<uint8_t> output(std::min<std::size_t>(kInflateBuffer, static_cast<std::size_t>(unpackedSize)));
   int64_t inputLeft = storedSize;
@@ -141,7 +138,7 @@ bool inflateStored(const std::string& source, const std::string& target, int64_t
     if (z.avail_in == 0) {
       if (inputLeft == 0) break;  // input used up: keep what was produced
       auto chunk = static_cast<std::size_t>(std::min<int64_t>(inputLeft, int64_t(input.size())));
-      if (!readAllAt(in.get(), input.data(), chunk, offset)) return false;
+      if (!readAllAt(in, input.data(), chunk, offset)) return false;
       offset += static_cast<int64_t>(chunk);
       inputLeft -= static_cast<int64_t>(chunk);
       z.next_in = input.data();
@@ -153,9 +150,84 @@ bool inflateStored(const std::string& source, const std::string& target, int64_t
     status = inflate(&z, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return false;
     std::size_t produced = room - z.avail_out;
-    if (!writeAll(out.fd(), output.data(), produced)) return false;
+    if (!writeAll(out, output.data(), produced)) return false;
     outputLeft -= static_cast<int64_t>(produced);
     if (status == Z_BUF_ERROR && z.avail_in != 0 && produced == 0) return false;
+  }
+  return true;
+}
+
+// A read-only or shared mapping, unmapped when it goes.
+class Mapping {
+ public:
+  Mapping(int fd, int64_t offset, std::size_t size, int protection, int flags) {
+    const int64_t page = ::sysconf(_SC_PAGESIZE);
+    skip_ = static_cast<std::size_t>(offset % page);
+    size_ = size + skip_;
+    void* at = ::mmap(nullptr, size_, protection, flags, fd, offset - static_cast<int64_t>(skip_));
+    base_ = at == MAP_FAILED ? nullptr : static_cast<uint8_t*>(at);
+  }
+  ~Mapping() {
+    if (base_) ::munmap(base_, size_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  uint8_t* data() const { return base_ ? base_ + skip_ : nullptr; }
+  // Every page made writable in one call: a fault per page costs far more.
+  // A kernel without the call leaves the pages to fault one by one.
+  void prefault() const {
+#ifdef MADV_POPULATE_WRITE
+    if (base_) (void)::madvise(base_, size_, MADV_POPULATE_WRITE);
+#endif
+  }
+
+ private:
+  uint8_t* base_ = nullptr;
+  std::size_t skip_ = 0;
+  std::size_t size_ = 0;
+};
+
+// No deflate stream expands its input more than 1032 times (a 258-byte
+// match in two bits); an unpacked size beyond that is left to the stream.
+bool couldBeWhole(int64_t unpackedSize, int64_t storedSize) {
+  return unpackedSize > 0 && storedSize > 0 && unpackedSize / 1032 <= storedSize;
+}
+
+enum class Whole { Inflated, Unsuited };
+
+// The whole stream inflated at once by libdeflate, from the mapped stored
+// bytes straight into the mapped output file, whose blocks are reserved
+// first (a full disk is found here, not as a fault while writing). Any
+// stream it does not take whole, a damaged, cut or over-long one, is left
+// to the streaming inflation, which decides what such a stream yields.
+Whole inflateWhole(int in, int out, int64_t unpackedSize, int64_t storedSize, int64_t offset) {
+  if (!couldBeWhole(unpackedSize, storedSize) || ::posix_fallocate(out, 0, unpackedSize) != 0) return Whole::Unsuited;
+  const auto outSize = static_cast<std::size_t>(unpackedSize);
+  Mapping input(in, offset, static_cast<std::size_t>(storedSize), PROT_READ, MAP_SHARED | MAP_POPULATE);
+  Mapping output(out, 0, outSize, PROT_READ | PROT_WRITE, MAP_SHARED);
+  std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!input.data() || !output.data() || !decompressor) return Whole::Unsuited;
+  output.prefault();
+  std::size_t produced = 0;
+  if (libdeflate_zlib_decompress(decompressor.get(), input.data(), static_cast<std::size_t>(storedSize), output.data(),
+                                 outSize, &produced) != LIBDEFLATE_SUCCESS) {
+    return Whole::Unsuited;
+  }
+  return ::ftruncate(out, static_cast<off_t>(produced)) == 0 ? Whole::Inflated : Whole::Unsuited;
+}
+
+bool inflateStored(const std::string& source, const std::string& target, int64_t unpackedSize,
+                   int64_t storedSize, int64_t offset) {
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid() || unpackedSize < 0 || storedSize < 0) return false;
+  // The whole stored range must be readable, as a single read of it would be.
+  if (!rangeInside(offset, storedSize, fileSize(in.get()))) return false;
+  PendingFile out(target);
+  if (!out.valid()) return false;
+  if (inflateWhole(in.get(), out.fd(), unpackedSize, storedSize, offset) == Whole::Unsuited) {
+    if (::ftruncate(out.fd(), 0) != 0) return false;
+    if (!inflateStreaming(in.get(), out.fd(), unpackedSize, storedSize, offset)) return false;
   }
   return out.commit();
 }

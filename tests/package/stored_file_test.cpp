@@ -93,6 +93,19 @@ TEST_F(StoredFileTest, OutputIsCutAtTheUnpackedSize) {
   EXPECT_EQ(readBytes(target_), slice(content, 0, 4321));
 }
 
+TEST_F(StoredFileTest, AWholeStreamShorterThanItsRecordedSizeYieldsAllItsBytes) {
+  // Recorded sizes from 1 byte more to far beyond what the stream could
+  // ever expand to: the file holds the stream's bytes and nothing after.
+  auto content = patternBytes(70000);
+  auto stored = testing::zlibCompress(content);
+  int64_t offset = makeSource(stored);
+  for (int64_t recorded : {int64_t(content.size()) + 1, int64_t(content.size()) * 3, int64_t(stored.size()) * 5000}) {
+    SCOPED_TRACE(recorded);
+    ASSERT_TRUE(extractStoredFile(source_, target_, true, recorded, stored.size(), offset));
+    EXPECT_EQ(readBytes(target_), content);
+  }
+}
+
 TEST_F(StoredFileTest, DamagedStreamLeavesAnEarlierFileAsItWas) {
   auto content = patternBytes(100000);
   auto stored = testing::zlibCompress(content);
