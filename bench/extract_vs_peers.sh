@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Extracting a 100 MB stored file, compressed and raw, side by side with
 # `pigz -dz -p 1` and `cat` on the same stored bytes. Prints the median of
-# several runs of each and our time as a ratio of the peer's.
+# several runs of each (and the fastest and slowest) and our time as a ratio
+# of the peer's median.
 # usage: bench/extract_vs_peers.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -31,8 +32,8 @@ cut_out() { dd if="$work/saver" of="$3" iflag=skip_bytes,count_bytes bs=1M skip=
 cut_out $(( start + $(field 0 DataOffset) )) "$(field 0 StoredSize)" "$work/big.zz"
 cut_out $(( start + $(field 1 DataOffset) )) "$(field 1 UnpackedSize)" "$work/big.raw"
 
-# Median wall time in milliseconds of running "$@" $runs times.
-median_ms() {
+# "MEDIAN FASTEST-SLOWEST" wall time in milliseconds of running "$@" $runs times.
+timed_ms() {
   local times=() t0 t1
   for _ in $(seq "$runs"); do
     rm -f "$work/out"
@@ -41,18 +42,20 @@ median_ms() {
     t1=$(date +%s%N)
     times+=($(( (t1 - t0) / 1000000 )))
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)], a[1] "-" a[NR]}'
 }
 
-ours_z=$(median_ms "$build/bench/extract_one" "$work/saver" 0 "$work/out")
+read -r ours_z ours_z_spread < <(timed_ms "$build/bench/extract_one" "$work/saver" 0 "$work/out")
 cmp -s "$work/out" "$work/big.bin" || { echo "compressed extraction differs" >&2; exit 1; }
-pigz_z=$(median_ms sh -c "pigz -dz -p 1 <'$work/big.zz' >'$work/out'")
+read -r pigz_z pigz_z_spread < <(timed_ms sh -c "pigz -dz -p 1 <'$work/big.zz' >'$work/out'")
 cmp -s "$work/out" "$work/big.bin" || { echo "pigz output differs" >&2; exit 1; }
-ours_raw=$(median_ms "$build/bench/extract_one" "$work/saver" 1 "$work/out")
+read -r ours_raw ours_raw_spread < <(timed_ms "$build/bench/extract_one" "$work/saver" 1 "$work/out")
 cmp -s "$work/out" "$work/big.bin" || { echo "raw extraction differs" >&2; exit 1; }
-cat_raw=$(median_ms sh -c "cat '$work/big.raw' >'$work/out'")
+read -r cat_raw cat_raw_spread < <(timed_ms sh -c "cat '$work/big.raw' >'$work/out'")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
-printf '%-34s %8s %8s %7s\n' "100 MB stored file" "ours ms" "peer ms" "ratio"
-printf '%-34s %8d %8d %7s\n' "zlib (peer: pigz -dz -p 1)" "$ours_z" "$pigz_z" "$(ratio "$ours_z" "$pigz_z")"
-printf '%-34s %8d %8d %7s\n' "raw (peer: cat)" "$ours_raw" "$cat_raw" "$(ratio "$ours_raw" "$cat_raw")"
+printf '%-30s %8s %11s %8s %11s %7s\n' "100 MB stored file" "ours ms" "spread" "peer ms" "spread" "ratio"
+printf '%-30s %8d %11s %8d %11s %7s\n' "zlib (peer: pigz -dz -p 1)" "$ours_z" "$ours_z_spread" "$pigz_z" \
+  "$pigz_z_spread" "$(ratio "$ours_z" "$pigz_z")"
+printf '%-30s %8d %11s %8d %11s %7s\n' "raw (peer: cat)" "$ours_raw" "$ours_raw_spread" "$cat_raw" "$cat_raw_spread" \
+  "$(ratio "$ours_raw" "$cat_raw")"

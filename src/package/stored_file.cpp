@@ -157,34 +157,65 @@ bool inflateStreaming(int in, int out, int64_t unpackedSize, int64_t storedSize,
   return true;
 }
 
-// A read-only or shared mapping, unmapped when it goes.
-class Mapping {
+// An address range of this process, unmapped when it goes.
+class Region {
  public:
-  Mapping(int fd, int64_t offset, std::size_t size, int protection, int flags) {
-    const int64_t page = ::sysconf(_SC_PAGESIZE);
-    skip_ = static_cast<std::size_t>(offset % page);
-    size_ = size + skip_;
-    void* at = ::mmap(nullptr, size_, protection, flags, fd, offset - static_cast<int64_t>(skip_));
-    base_ = at == MAP_FAILED ? nullptr : static_cast<uint8_t*>(at);
-  }
-  ~Mapping() {
+  Region() = default;
+  Region(void* at, std::size_t size) : base_(at == MAP_FAILED ? nullptr : static_cast<uint8_t*>(at)), size_(size) {}
+  ~Region() {
     if (base_) ::munmap(base_, size_);
   }
-  Mapping(const Mapping&) = delete;
-  Mapping& operator=(const Mapping&) = delete;
-  uint8_t* data() const { return base_ ? base_ + skip_ : nullptr; }
-  // Every page made writable in one call: a fault per page costs far more.
-  // A kernel without the call leaves the pages to fault one by one.
-  void prefault() const {
-#ifdef MADV_POPULATE_WRITE
-    if (base_) (void)::madvise(base_, size_, MADV_POPULATE_WRITE);
-#endif
-  }
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+  uint8_t* base() const { return base_; }
 
  private:
   uint8_t* base_ = nullptr;
-  std::size_t skip_ = 0;
   std::size_t size_ = 0;
+};
+
+// The stored bytes, mapped read-only with all their pages at once.
+class StoredBytes {
+ public:
+  StoredBytes(int fd, int64_t offset, std::size_t size)
+      : skip_(static_cast<std::size_t>(offset % ::sysconf(_SC_PAGESIZE))),
+        region_(::mmap(nullptr, size + skip_, PROT_READ, MAP_SHARED | MAP_POPULATE, fd,
+                       offset - static_cast<int64_t>(skip_)),
+                size + skip_) {}
+  const uint8_t* data() const { return region_.base() ? region_.base() + skip_ : nullptr; }
+
+ private:
+  std::size_t skip_;
+  Region region_;
+};
+
+// The output file mapped writable at a 2 MiB boundary, so that the kernel
+// may back it with huge pages (the inflater writes it once from start to
+// end; with 4 KiB pages a quarter of its time went to missing the address
+// cache), and every page made writable in one call, which costs far less
+// than a fault per page. A kernel without either leaves the pages to fault
+// one by one.
+class OutputBytes {
+ public:
+  static constexpr std::size_t kHuge = std::size_t{2} << 20;
+  OutputBytes(int fd, std::size_t size)
+      : reserved_(::mmap(nullptr, size + kHuge, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), size + kHuge) {
+    if (!reserved_.base()) return;
+    auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(reserved_.base()) + kHuge - 1) & ~(kHuge - 1));
+    if (::mmap(aligned, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED) return;
+    data_ = aligned;
+#ifdef MADV_HUGEPAGE
+    (void)::madvise(data_, size, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    (void)::madvise(data_, size, MADV_POPULATE_WRITE);
+#endif
+  }
+  uint8_t* data() const { return data_; }
+
+ private:
+  Region reserved_;  // the file mapping lies inside and goes with it
+  uint8_t* data_ = nullptr;
 };
 
 // No deflate stream expands its input more than 1032 times (a 258-byte
@@ -203,12 +234,11 @@ enum class Whole { Inflated, Unsuited };
 Whole inflateWhole(int in, int out, int64_t unpackedSize, int64_t storedSize, int64_t offset) {
   if (!couldBeWhole(unpackedSize, storedSize) || ::posix_fallocate(out, 0, unpackedSize) != 0) return Whole::Unsuited;
   const auto outSize = static_cast<std::size_t>(unpackedSize);
-  Mapping input(in, offset, static_cast<std::size_t>(storedSize), PROT_READ, MAP_SHARED | MAP_POPULATE);
-  Mapping output(out, 0, outSize, PROT_READ | PROT_WRITE, MAP_SHARED);
+  StoredBytes input(in, offset, static_cast<std::size_t>(storedSize));
+  OutputBytes output(out, outSize);
   std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
       libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
   if (!input.data() || !output.data() || !decompressor) return Whole::Unsuited;
-  output.prefault();
   std::size_t produced = 0;
   if (libdeflate_zlib_decompress(decompressor.get(), input.data(), static_cast<std::size_t>(storedSize), output.data(),
                                  outSize, &produced) != LIBDEFLATE_SUCCESS) {
