@@ -44,19 +44,28 @@ void PackageReader::readStrings() {
   }
 }
 
+// Records are read this many at a time: a table of 100,000 items is never
+// held whole beside its decoded records.
+constexpr int32_t kRecordsPerRead = 1024;
+
 template <class Record>
 std::vector<Record> PackageReader::readRecords(Section section, int32_t count, int recordSize,
                                                Record (*decode)(std::span<const uint8_t>),
                                                const char* what) const {
   if (count < 0) throw PackageError(std::string("the count of ") + what + " is negative");
-  int64_t start = package_.sectionStart(section);
-  // One read of the whole table: its length is checked against the file
-  // before anything is allocated.
-  auto table = read(start, int64_t{count} * recordSize, what);
+  const int64_t start = package_.sectionStart(section);
+  // The table's length is checked against the file before anything is allocated.
+  if (!rangeInside(start, int64_t{count} * recordSize, source_.size())) {
+    throw PackageError(std::string(what) + " lies outside the file");
+  }
   std::vector<Record> records;
   records.reserve(count);
-  for (int32_t i = 0; i < count; ++i) {
-    records.push_back(decode(std::span<const uint8_t>(table).subspan(std::size_t(i) * recordSize, recordSize)));
+  for (int32_t first = 0; first < count; first += kRecordsPerRead) {
+    const int32_t n = std::min(kRecordsPerRead, count - first);
+    const auto chunk = read(start + int64_t{first} * recordSize, int64_t{n} * recordSize, what);
+    for (int32_t i = 0; i < n; ++i) {
+      records.push_back(decode(std::span<const uint8_t>(chunk).subspan(std::size_t(i) * recordSize, recordSize)));
+    }
   }
   return records;
 }

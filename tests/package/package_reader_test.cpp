@@ -173,6 +173,23 @@ TEST_F(PackageReaderTest, StoredFilesComeBackByteForByte) {
   check(sectionFile(package, Section::Background), *plan.background, "background");
 }
 
+TEST_F(PackageReaderTest, ThousandsOfItemsComeBackInOrder) {
+  // More records than one read of the table takes, and not a multiple of it.
+  PackagePlan plan;
+  for (int i = 0; i < 2500; ++i) {
+    ItemRecord item;
+    item.ItemSeconds = i;
+    item.Extension = i % 2 ? ".png" : ".jpg";
+    plan.items.emplace_back(item, bytesInput(bytesOf("x"), false));
+  }
+  Package package = read(write(plan));
+  ASSERT_EQ(package.items.size(), 2500u);
+  for (int i = 0; i < 2500; ++i) {
+    ASSERT_EQ(package.items[i].ItemSeconds, i);
+    ASSERT_EQ(package.items[i].Extension, i % 2 ? ".png" : ".jpg");
+  }
+}
+
 TEST_F(PackageReaderTest, ZeroItemsAndEmptyStringsAreAValidPackage) {
   Package package = read(write(PackagePlan{}));
   EXPECT_TRUE(package.items.empty());
