@@ -18,9 +18,15 @@ class EngineServices : public ShowServices {
   std::function<void()> onTransitionEnd;
   // Plays an item's entry sound.
   std::function<void(int)> onEntrySound;
+  // The entry sound asked for before anyone played them, or -1.
+  int pendingEntrySound = -1;
 
   void LoadEnterSound(int entrySoundIndex) override {
-    if (onEntrySound) onEntrySound(entrySoundIndex);
+    if (onEntrySound) {
+      onEntrySound(entrySoundIndex);
+    } else {
+      pendingEntrySound = entrySoundIndex;
+    }
   }
 
   // The animation of GIF items.

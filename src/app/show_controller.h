@@ -44,6 +44,7 @@ class ShowController final : public QObject, public ShowHost {
   void leaveEndToHost() { exitTestOn_ = false; }
   // Everything stops; the exit test is removed (FormHide).
   void stop();
+  bool stopped() const { return stopped_; }
   // The window is on the screen: the pointer's place there is the one the
   // movement threshold counts from.
   void windowShown();

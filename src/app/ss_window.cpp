@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/password_dialog.h"
 #include "app/preview_image.h"
@@ -192,17 +194,18 @@ bool TSSWindow::readPackage(bool configurationMode) {
   return true;
 }
 
+// The media libraries and players cost a start some 200 ms: the first
+// picture does not wait for them. Sound is set up once it is on its way to
+// the screen (startSound), video at the first clip, unless that comes first.
 void TSSWindow::prepareShow() {
-  openMediaLibraries();  // before the show's own threads start
   if (!readPackage(false)) return;
   if (presentation_ && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
     return;
   }
   if (!hack_) openSecondMonitor();  // XScreenSaver runs another of us there
-  if (!hack_ || hackSound_) prepareSound();
   if (hack_ && !hackSound_) package_.directory.MuteVideo = true;
-  prepareVideo();
+  loader_.needVideoItems = [this] { prepareVideo(); };
   prepareFlash();
   startShow();
 }
@@ -213,6 +216,7 @@ MediaPanel& TSSWindow::mediaPanel() {
 }
 
 void TSSWindow::prepareVideo() {
+  if (std::exchange(videoPrepared_, true)) return;  // once, even when it failed
   try {
     MPlay = makeVideoPlayer();
   } catch (const MediaError&) {
@@ -282,6 +286,15 @@ void TSSWindow::prepareSound() {
                                    MusicSettings{d.DefaultLoop, d.DefaultShuffleMelody});
   entrySounds_ = std::make_unique<EntrySounds>(*EnterSndPlay, package_, options_.packageFile);
   services_.onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
+  if (services_.pendingEntrySound >= 0) entrySounds_->LoadEnterSound(services_.pendingEntrySound);
+}
+
+// The sound of a show that has begun: the libraries, the players, the music.
+void TSSWindow::startSound() {
+  if (std::exchange(soundStarted_, true) || !show_ || show_->stopped()) return;
+  openMediaLibraries();
+  if (!hack_ || hackSound_) prepareSound();
+  if (music_ && !package_.directory.DefaultMute) music_->start();
 }
 
 void TSSWindow::stopMedia() {
@@ -303,8 +316,10 @@ void TSSWindow::startShow() {
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
-  if (music_ && !package_.directory.DefaultMute) music_->start();
   show_->start();
+  // Sound follows the first picture to the screen, or a second at the latest.
+  image32_->afterFirstPaint = [this] { startSound(); };
+  QTimer::singleShot(1000, this, [this] { startSound(); });
 }
 
 void TSSWindow::openSecondMonitor() {

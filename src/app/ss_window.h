@@ -98,6 +98,7 @@ class TSSWindow final : public QWidget {
   void prepareShow();
   void prepareSound();
   void prepareVideo();
+  void startSound();
   void prepareFlash();
   void preparePasswordCheck();
   bool verifyPassword();
@@ -125,6 +126,8 @@ class TSSWindow final : public QWidget {
   int exitCode_ = 0;
   bool hostFreed_ = false;
   bool closing_ = false;
+  bool videoPrepared_ = false;
+  bool soundStarted_ = false;  // the video player was asked for (it may have failed)
   bool closedBySignal_ = false;
   Package package_;
   bool packageRead_ = false;

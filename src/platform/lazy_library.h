@@ -37,9 +37,9 @@ LazyLibrary& avformatLibrary();
 LazyLibrary& avutilLibrary();
 
 // Opens them all now (in a program linked against them: nothing). A show does
-// so at its start, before its own threads run, so that their set-up runs much
-// as at a program's start and the first melody or clip does not wait for it;
-// the configuration panel and the preview never do.
+// so once its first picture is on the screen, so that neither that picture
+// nor the first melody waits for it; the configuration panel and the
+// preview never do.
 void openMediaLibraries();
 
 }  // namespace lumagrove

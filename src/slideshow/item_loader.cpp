@@ -278,6 +278,7 @@ void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& compositio
 // The screen behind the video shows the background and the logo; the video
 // plays in its panel over it. A clip that cannot be read leaves the screen.
 void ItemLoader::startVideo(const ItemRecord&, QImage& composition, int mode, int index, const std::string& path) {
+  if (!video_ && needVideoItems) needVideoItems();
   if (!video_) throw PictureError("no video player");
   const QSize native = video_->probe(path);
   showBehindMovie(composition);

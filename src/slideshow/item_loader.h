@@ -66,6 +66,8 @@ class ItemLoader {
   void setSecondSurface(ShowSurface* second) { second_ = second; }
   // Who plays video items; without one they are skipped like failed loads.
   void setVideoItems(VideoItems* video) { video_ = video; }
+  // Called at the first video item while no one plays them: it may set one.
+  std::function<void()> needVideoItems;
   bool videoPlaying() const { return video_ && video_->VideoPlaying; }
   // Who plays Flash items; without one they are skipped like failed loads.
   void setFlashItems(FlashItems* flash) { flash_ = flash; }

@@ -12,7 +12,7 @@ done
 # A MIDI melody: three piano notes.
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\34\0\220\74\144\60\200\74\0\0\220\100\144\60\200\100\0\0\220\103\144\60\200\103\0\0\377\57\0' >c.mid
 
-build() {  # $1: output, $2: extra lines for [defaults]
+build() {  # $1: output, $2: extra lines for [defaults], $3: the item with the entry sound (lime.png)
   three_item_manifest music.toml Music "seconds = 1
 loop = false
 $2"
@@ -28,7 +28,8 @@ file = "d.wav"
 [[entry_sounds]]
 file = "e.wav"
 TOML
-  sed -i '0,/file = "lime.png"/s//file = "lime.png"\nentry_sound = 0/' music.toml
+  local with=${3:-lime.png}
+  sed -i "0,/file = \"$with\"/s//file = \"$with\"\nentry_sound = 0/" music.toml
   "$BUILD/lumapack" build music.toml -o "$1" >/dev/null
 }
 
@@ -53,6 +54,13 @@ esac
 entry=$("$BUILD/tests/e2e/pcm_sounds" out/entry.pcm 550)
 [ "$entry" = 550 ] || fail "the entry sound played as: $entry"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "temporary files left: $(ls -A "$TMPDIR")"
+
+# The first item's entry sound plays too, though the sound players are made
+# only once that item is on the screen.
+build first.scr 'mute = false' red.png
+play_for ./first.scr 1
+entry=$("$BUILD/tests/e2e/pcm_sounds" out/entry.pcm 550)
+[ "$entry" = 550 ] || fail "the first item's entry sound played as: $entry"
 
 # Muted: no player writes anything, and nothing is copied out while it runs.
 build muted.scr 'mute = true'

@@ -2,7 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "platform/stretch_copy.h"
 
@@ -79,6 +81,7 @@ void ShowImage::paintEvent(QPaintEvent* event) {
   const QRectF area(event->rect());
   painter.drawImage(area, screen_,
                     QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  if (afterFirstPaint) QTimer::singleShot(0, this, std::exchange(afterFirstPaint, nullptr));
 }
 
 }  // namespace lumagrove

@@ -4,6 +4,7 @@
 
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 
 #include "platform/show_surface.h"
 
@@ -20,6 +21,9 @@ class ShowImage final : public QWidget, public ShowSurface {
 
   // What the screen shows now.
   const QImage& onScreen() const { return screen_; }
+  // Runs once, from the event loop, after the first picture was painted
+  // (and so sent to the screen).
+  std::function<void()> afterFirstPaint;
 
   QSize targetSize() const override { return deviceSize(); }
   QImage snapshot() const override;
