@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "package/large_block.h"
 #include "package/package_layout.h"
 
 namespace lumagrove {
@@ -60,6 +61,7 @@ std::vector<Record> PackageReader::readRecords(Section section, int32_t count, i
   }
   std::vector<Record> records;
   records.reserve(count);
+  PrepareToFill(records.data(), sizeof(Record) * records.capacity());
   for (int32_t first = 0; first < count; first += kRecordsPerRead) {
     const int32_t n = std::min(kRecordsPerRead, count - first);
     const auto chunk = read(start + int64_t{first} * recordSize, int64_t{n} * recordSize, what);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "package/byte_source.h"
+#include "package/large_block.h"
 
 namespace lumagrove {
 namespace {
@@ -192,9 +193,7 @@ class StoredBytes {
 // The output file mapped writable at a 2 MiB boundary, so that the kernel
 // may back it with huge pages (the inflater writes it once from start to
 // end; with 4 KiB pages a quarter of its time went to missing the address
-// cache), and every page made writable in one call, which costs far less
-// than a fault per page. A kernel without either leaves the pages to fault
-// one by one.
+// cache), every page present and writable before the inflation starts.
 class OutputBytes {
  public:
   static constexpr std::size_t kHuge = std::size_t{2} << 20;
@@ -204,12 +203,7 @@ class OutputBytes {
     auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(reserved_.base()) + kHuge - 1) & ~(kHuge - 1));
     if (::mmap(aligned, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED) return;
     data_ = aligned;
-#ifdef MADV_HUGEPAGE
-    (void)::madvise(data_, size, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    (void)::madvise(data_, size, MADV_POPULATE_WRITE);
-#endif
+    PrepareToFill(data_, size);
   }
   uint8_t* data() const { return data_; }
 
