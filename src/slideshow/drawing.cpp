@@ -382,9 +382,10 @@ Rect FitRect(int boxWidth, int boxHeight, int width, int height) {
 void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaque, const QImage* mask) {
   if (picture.isNull() || r.empty()) return;
   if (makeOpaque) {
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < picture.width(); ++x) row[x] |= 0xFF000000u;
+      for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
     }
   }
   // Outside R the layer is transparent: only the part of R on the target matters.

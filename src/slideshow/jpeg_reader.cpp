@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include "base/stop_request.h"
+#include "package/large_block.h"
 #include "slideshow/picture_readers.h"
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -172,6 +173,11 @@ LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize) {
   jpeg_start_decompress(&info);
   picture.image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                          QImage::Format_ARGB32);
+  if (picture.image.isNull()) {
+    jpeg_destroy_decompress(&info);
+    throw PictureError(path + ": no memory for the picture");
+  }
+  PrepareToFill(picture.image.bits(), static_cast<std::size_t>(picture.image.sizeInBytes()));
   if (cmyk) cmykRow.resize(std::size_t{info.output_width} * 4);
   while (info.output_scanline < info.output_height) {
     if (StopRequested()) {
