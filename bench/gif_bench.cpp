@@ -107,14 +107,25 @@ int main(int argc, char** argv) {
   long peakKiB = residentKiB();
   std::vector<double> frameMs;
   int passesDone = 0;
+  int lastFrame = gif.GifFrame;
+  double sinceShown = 0;
   while (timer.on && passesDone < passes) {
     if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(timer.ms));
     const auto start = std::chrono::steady_clock::now();
     gif.GifTimerTimer();
     QCoreApplication::processEvents();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Back to back, a frame takes every tick until it shows (the worker
+    // decodes it meanwhile); paced, only the tick that shows it.
+    sinceShown += ms;
+    if (gif.GifFrame != lastFrame) {
+      frameMs.push_back(paced ? ms : sinceShown);
+      sinceShown = 0;
+    }
     peakKiB = std::max(peakKiB, residentKiB());
-    if (gif.GifFrame == 0) ++passesDone;
+    // A tick whose frame was not drawn yet shows the same frame again.
+    if (gif.GifFrame == 0 && lastFrame != 0) ++passesDone;
+    lastFrame = gif.GifFrame;
   }
   if (frameMs.empty()) {
     std::fprintf(stderr, "the GIF did not animate\n");
