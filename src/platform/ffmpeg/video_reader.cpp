@@ -1,5 +1,7 @@
 #include "platform/video_reader.h"
 
+#include <libyuv/convert_argb.h>
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -27,6 +29,24 @@ struct VideoReader::State {
   ffmpeg::Frame frame{av_frame_alloc()};
   ffmpeg::Packet packet{av_packet_alloc()};
   std::unique_ptr<SwsContext, SwsFreer> scaler;
+
+  // Any other picture through the scaler.
+  void scale(const AVFrame& decoded, QImage& picture) {
+    scaler.reset(sws_getCachedContext(scaler.release(), decoded.width, decoded.height,
+                                      static_cast<AVPixelFormat>(decoded.format), picture.width(), picture.height(),
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!scaler) fail("its pictures cannot be scaled");
+    uint8_t* planes[1] = {picture.bits()};
+    const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
+    sws_scale(scaler.get(), decoded.data, decoded.linesize, 0, decoded.height, planes, strides);
+    // BGRA from the scaler is ARGB32 in memory on little-endian machines;
+    // the alpha of a video picture is opaque.
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
+    }
+  }
   AVRational timeBase{1, 1000000};
   int64_t firstPts = AV_NOPTS_VALUE;
   int64_t lastUs = -1;
@@ -75,6 +95,19 @@ VideoReader::VideoReader(const std::string& path) : state_(std::make_unique<Stat
 
 VideoReader::~VideoReader() = default;
 
+namespace {
+
+// The most common case, 4:2:0 pictures wanted at their own size: one pass of
+// libyuv's conversion (BT.601, limited range, as the scaler's default), which
+// writes opaque pixels.
+void convertUnscaled(const AVFrame& decoded, QImage& picture) {
+  libyuv::I420ToARGB(decoded.data[0], decoded.linesize[0], decoded.data[1], decoded.linesize[1], decoded.data[2],
+                     decoded.linesize[2], picture.bits(), static_cast<int>(picture.bytesPerLine()), decoded.width,
+                     decoded.height);
+}
+
+}  // namespace
+
 bool VideoReader::next(QSize size, QImage& picture, int64_t& timeUs) {
   State& s = *state_;
   if (size.isEmpty() || !s.decode()) return false;
@@ -84,20 +117,12 @@ bool VideoReader::next(QSize size, QImage& picture, int64_t& timeUs) {
   if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
     picture = QImage(size, QImage::Format_ARGB32);
   }
-  s.scaler.reset(sws_getCachedContext(s.scaler.release(), decoded.width, decoded.height,
-                                      static_cast<AVPixelFormat>(decoded.format), size.width(), size.height(),
-                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!s.scaler) s.fail("its pictures cannot be scaled");
-  uint8_t* planes[1] = {picture.bits()};
-  const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
-  sws_scale(s.scaler.get(), decoded.data, decoded.linesize, 0, decoded.height, planes, strides);
-  av_frame_unref(s.frame.get());
-  // BGRA from the scaler is ARGB32 in memory on little-endian machines; the
-  // alpha of a video picture is opaque.
-  for (int y = 0; y < picture.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x) row[x] |= 0xFF000000u;
+  if (decoded.format == AV_PIX_FMT_YUV420P && QSize(decoded.width, decoded.height) == size) {
+    convertUnscaled(decoded, picture);
+  } else {
+    s.scale(decoded, picture);
   }
+  av_frame_unref(s.frame.get());
   return true;
 }
 
