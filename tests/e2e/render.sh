@@ -160,14 +160,17 @@ ffmpeg -v error -i video.mp4 -vn -f s16le -ac 2 -ar 44100 video.pcm
 heard=$("$BUILD/tests/e2e/pcm_sounds" video.pcm 880)
 [ "$heard" = "silence 880 silence" ] || fail "the clip's sound track holds: $heard"
 
-# --- A clip of the render's own size is converted without the scaler: its
-# colours come out as the scaled clip's do (red and blue in place).
+# --- A clip of the render's own size is converted without the scaler, also
+# when its panel is one pixel larger (fitted, stretch 0): its colours come out
+# as the scaled clip's do (red and blue in place), to the panel's corners.
 ffmpeg -v error -f lavfi -i color=c=0xFF8020:size=320x240:rate=25 -t 1 -c:v libx264 -pix_fmt yuv420p orange.mp4
-printf 'title = "Own Size"\n[defaults]\nstretch = 1\n[[items]]\nfile = "orange.mp4"\n' >own.toml
-"$LUMAPACK" build own.toml -o own.scr >/dev/null
-"$LUMAPACK" render own.scr -o own.mp4 --size 320x240 --items 1 >/dev/null 2>&1 || fail "the own-size render failed"
-frame_at own.mp4 10 own.frame.png
-expect_near own.frame.png 160 120 255,128,32
+for stretch in 1 0; do
+  printf 'title = "Own Size"\n[defaults]\nstretch = %s\n[[items]]\nfile = "orange.mp4"\n' "$stretch" >own.toml
+  "$LUMAPACK" build own.toml -o own.scr >/dev/null
+  "$LUMAPACK" render own.scr -o own.mp4 --size 320x240 --items 1 >/dev/null 2>&1 || fail "the own-size render failed"
+  frame_at own.mp4 10 own.frame.png
+  for point in "160 120" "2 2" "317 237"; do expect_near own.frame.png $point 255,128,32; done
+done
 
 # --- A still item is the show's own screen: the same package shown on an X
 # server of the render's size and rendered, composed alike (picture, caption,

@@ -2,6 +2,8 @@
 
 #include <libyuv/convert_argb.h>
 
+#include <cstring>
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -97,13 +99,32 @@ VideoReader::~VideoReader() = default;
 
 namespace {
 
-// The most common case, 4:2:0 pictures wanted at their own size: one pass of
-// libyuv's conversion (BT.601, limited range, as the scaler's default), which
-// writes opaque pixels.
+// The most common case: 4:2:0 pictures wanted at their own size, or one
+// pixel wider or higher (a media panel is one pixel larger than its clip).
+bool convertsUnscaled(const AVFrame& decoded, QSize size) {
+  const int extraWidth = size.width() - decoded.width, extraHeight = size.height() - decoded.height;
+  return decoded.format == AV_PIX_FMT_YUV420P && (extraWidth == 0 || extraWidth == 1) &&
+         (extraHeight == 0 || extraHeight == 1);
+}
+
+// One pass of libyuv's conversion (BT.601, limited range, as the scaler's
+// default), which writes opaque pixels; a column or row more than the clip
+// repeats its last one, where the scaler would spread that one pixel over
+// the whole picture.
 void convertUnscaled(const AVFrame& decoded, QImage& picture) {
   libyuv::I420ToARGB(decoded.data[0], decoded.linesize[0], decoded.data[1], decoded.linesize[1], decoded.data[2],
                      decoded.linesize[2], picture.bits(), static_cast<int>(picture.bytesPerLine()), decoded.width,
                      decoded.height);
+  if (picture.width() > decoded.width) {
+    for (int y = 0; y < decoded.height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      row[decoded.width] = row[decoded.width - 1];
+    }
+  }
+  if (picture.height() > decoded.height) {
+    std::memcpy(picture.scanLine(decoded.height), picture.constScanLine(decoded.height - 1),
+                static_cast<std::size_t>(picture.bytesPerLine()));
+  }
 }
 
 }  // namespace
@@ -117,7 +138,7 @@ bool VideoReader::next(QSize size, QImage& picture, int64_t& timeUs) {
   if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
     picture = QImage(size, QImage::Format_ARGB32);
   }
-  if (decoded.format == AV_PIX_FMT_YUV420P && QSize(decoded.width, decoded.height) == size) {
+  if (convertsUnscaled(decoded, size)) {
     convertUnscaled(decoded, picture);
   } else {
     s.scale(decoded, picture);
