@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/memory.h"
 #include "transitions/catalogue.h"
 #include "transitions/offscreen_target.h"
 #include "transitions/trans.h"
@@ -87,6 +88,7 @@ BENCHMARK(BM_Transition4K)
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  keepLargeBlocksInProcess();  // as the engine does
   QGuiApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
