@@ -77,11 +77,11 @@ void FirstOfEachFamily(benchmark::internal::Benchmark* benchmark) {
     previous = row.family;
   }
 }
-BENCHMARK(BM_Transition)->Apply(Effects)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Transition)->Apply(Effects)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Transition4K)
     ->Apply(FirstOfEachFamily)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

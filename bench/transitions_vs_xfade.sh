@@ -31,23 +31,22 @@ xfade_seconds() {  # $1: transition, $2: offset
   echo $(( (t1 - t0) / 1000 ))
 }
 
-# Best of three, in microseconds per frame, the baseline subtracted.
+# The median of five, in microseconds per frame, the baseline subtracted.
 xfade_per_frame() {
-  local best=
-  for _ in 1 2 3; do
+  local runs=()
+  for _ in 1 2 3 4 5; do
     local with without
     with=$(xfade_seconds "$1" 0)
     without=$(xfade_seconds "$1" 3600)
-    local per=$(( (with - without) / frames ))
-    if [ -z "$best" ] || [ "$per" -lt "$best" ]; then best=$per; fi
+    runs+=($(( (with - without) / frames )))
   done
-  echo "$best"
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p
 }
 
 ours=$(QT_QPA_PLATFORM=offscreen "$build/bench/transitions_bench" --benchmark_filter='BM_Transition/(5|23|47|69|71|83|98|103|115|116)/' \
   --benchmark_format=csv 2>/dev/null | grep '_median' || true)
 ours_per_frame() {  # microseconds per frame of our effect $1, or empty
-  echo "$ours" | awk -F, -v e="\"BM_Transition/$1/256/repeats:3_median\"" '$1 == e {printf "%d", $NF * 1000}'
+  echo "$ours" | awk -F, -v e="\"BM_Transition/$1/256/repeats:5_median\"" '$1 == e {printf "%d", $NF * 1000}'
 }
 # The CSV's last column is the ms_per_frame counter; check the header to be sure.
 header=$(QT_QPA_PLATFORM=offscreen "$build/bench/transitions_bench" --benchmark_filter='BM_Transition/5/' \
