@@ -36,8 +36,13 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
     Package package;
     if (!ReadData(line.packageFile, options.request.mode == HostMode::Configuration, noSteps, package)) return 1;
   }
-  std::fprintf(stderr, "lumasaver: no display to show on (DISPLAY is %s)\n",
-               std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set");
+  const char* display = std::getenv("DISPLAY");
+  if (std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "lumasaver: no X server to show on (DISPLAY is %s): on Wayland the show runs through "
+                 "XWayland\n", display ? display : "not set");
+  } else {
+    std::fprintf(stderr, "lumasaver: no display to show on (DISPLAY is %s)\n", display ? display : "not set");
+  }
   return 1;
 }
 
@@ -67,7 +72,7 @@ int main(int argc, char** argv) {
   options.presentation = options.request.mode != HostMode::Hack &&
                          (line.presentation || isPresentationProgram(programFilePath()));
   try {
-    if (!qtPlatformAvailable()) return runWithoutDisplay(line, options);
+    if (SelectQtPlatform() == QtPlatform::Unavailable) return runWithoutDisplay(line, options);
     // Before the temporary folder exists: its own clean-up on these signals
     // then stays out of the way of the orderly close.
     installTerminationSignals();

@@ -27,7 +27,7 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 }  // namespace
 
 void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) {
-  if (!displayAvailable()) {
+  if (SelectQtPlatform() != QtPlatform::Xcb) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), withLineFeeds(text).toStdString().c_str());
     return;
   }

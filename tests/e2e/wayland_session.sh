@@ -1,0 +1,27 @@
+# In a Wayland session the show runs through XWayland, where every exit
+# condition holds, even when Qt is told to use its Wayland platform (some
+# desktops set QT_QPA_PLATFORM=wayland for every program): a pointer movement
+# ends it. Without an X server to show on it says so and ends with status 1.
+source "$(dirname "$0")/lib.sh"
+
+setup_show
+three_item_manifest wayland.toml "Wayland Test" $'seconds = 60\nexit_mouse_move = true\nexit_keyboard = false'
+"$BUILD/lumapack" build wayland.toml -o wayland.scr >/dev/null
+
+# The compositor's socket is never reached: the X server here stands in for
+# its XWayland.
+QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-lumagrove-test ./wayland.scr /s 2>wayland.log &
+pid=$!
+wait_for_window '^Wayland Test$' >/dev/null
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the show did not stay: $(cat wayland.log)"
+xdotool mousemove 330 240
+wait_for_exit "$pid" 5
+[ "$EXIT_STATUS" = 0 ] || fail "the show ended with status $EXIT_STATUS: $(cat wayland.log)"
+
+# A Wayland session without XWayland: nothing is shown, and the reason is given.
+status=0
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-lumagrove-test ./wayland.scr /s 2>alone.log || status=$?
+[ "$status" = 1 ] || fail "without an X server the show ended with status $status"
+grep -q "XWayland" alone.log || fail "no reason given: $(cat alone.log)"
+echo "PASS"
