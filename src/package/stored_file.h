@@ -24,7 +24,9 @@ inline constexpr int64_t kRawCopyChunk = 524288;
 //   yields the bytes produced so far. The output goes to a temporary name
 //   beside `target` and replaces it only at the end, so a damaged stream or
 //   an unreadable source leaves an earlier file of that name as it was. A
-//   symbolic link standing at `target` is replaced, never followed.
+//   symbolic link standing at `target` is replaced, never followed. A stream
+//   whose checksum vouches for its bytes is taken whole even where it uses a
+//   code the format leaves unused, which zlib alone would refuse.
 bool extractStoredFile(const std::string& source, const std::string& target, bool compressed,
                        int64_t unpackedSize, int64_t storedSize, int64_t offset);
 
