@@ -126,8 +126,8 @@ class TSSWindow final : public QWidget {
   int exitCode_ = 0;
   bool hostFreed_ = false;
   bool closing_ = false;
-  bool videoPrepared_ = false;
-  bool soundStarted_ = false;  // the video player was asked for (it may have failed)
+  bool videoPrepared_ = false;  // the video player was asked for (it may have failed)
+  bool soundStarted_ = false;   // the sound was set up, or the show had ended by then
   bool closedBySignal_ = false;
   Package package_;
   bool packageRead_ = false;
