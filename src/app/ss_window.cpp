@@ -66,15 +66,15 @@ TSSWindow::~TSSWindow() {
 void TSSWindow::FormCreate() {
   if (options_.presentation) {
     showActivation();
-    presentation_ = true;
+    kind_ = RunKind::Presentation;
     cursor_.SetCursorVisible(false);
   } else {
     activateFromCommandLine();
   }
   if (terminate_) return;
-  if (saverActive_ && !preview_) {
+  if (showsItems(kind_)) {
     prepareShow();
-  } else if (preview_) {
+  } else if (kind_ == RunKind::Preview) {
     windowColor_ = Qt::black;
     previewImage_ = LoadPreviewImage(options_.packageFile);
   }
@@ -138,7 +138,6 @@ void TSSWindow::hackActivation() {
     return;
   }
   embedIn(host);
-  hack_ = true;
   // XScreenSaver runs one of us per monitor, and a small one in its
   // settings: only the large window on the primary monitor plays sound.
   const QRect primary = QGuiApplication::primaryScreen()->geometry();
@@ -148,12 +147,12 @@ void TSSWindow::hackActivation() {
   setGeometry(QRect(QPoint(0, 0), window.size()));
   image32_->setGeometry(rect());
   image32_->show();
-  ScreenSaverMainSaverActive();
+  kind_ = RunKind::Hack;
 }
 
 void TSSWindow::configActivation() {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  configuration_ = true;
+  kind_ = RunKind::Configuration;
   ScreenSaverConfigBoxActive();
 }
 
@@ -164,12 +163,9 @@ void TSSWindow::passwordSetting() {
 
 // --- Mode events ---------------------------------------------------------------
 
-void TSSWindow::ScreenSaverMainSaverActive() { saverActive_ = true; }
+void TSSWindow::ScreenSaverMainSaverActive() { kind_ = RunKind::Show; }
 
-void TSSWindow::ScreenSaverPreviewActive() {
-  preview_ = true;
-  ScreenSaverMainSaverActive();
-}
+void TSSWindow::ScreenSaverPreviewActive() { kind_ = RunKind::Preview; }
 
 void TSSWindow::ScreenSaverConfigBoxActive() {
   if (!readPackage(true)) return;
@@ -177,7 +173,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 }
 
 bool TSSWindow::readPackage(bool configurationMode) {
-  StartupSteps steps(store_, panel_, cursor_, monitorCount(), presentation_ || options_.presentation,
+  StartupSteps steps(store_, panel_, cursor_, monitorCount(), kind_ == RunKind::Presentation || options_.presentation,
                      [this](const Package&) { loader_.assembleBackground(image32_->surfaceSize()); });
   steps.loadBanner = [this](const Package& package) { bannerImage_ = LoadBannerImage(options_.packageFile, package); };
   packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
@@ -199,12 +195,12 @@ bool TSSWindow::readPackage(bool configurationMode) {
 // the screen (startSound), video at the first clip, unless that comes first.
 void TSSWindow::prepareShow() {
   if (!readPackage(false)) return;
-  if (presentation_ && !package_.directory.StandaloneAllowed) {
+  if (kind_ == RunKind::Presentation && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
     return;
   }
-  if (!hack_) openSecondMonitor();  // XScreenSaver runs another of us there
-  if (hack_ && !hackSound_) package_.directory.MuteVideo = true;
+  if (kind_ != RunKind::Hack) openSecondMonitor();  // XScreenSaver runs another of us there
+  if (kind_ == RunKind::Hack && !hackSound_) package_.directory.MuteVideo = true;
   loader_.needVideoItems = [this] { prepareVideo(); };
   prepareFlash();
   startShow();
@@ -293,7 +289,7 @@ void TSSWindow::prepareSound() {
 void TSSWindow::startSound() {
   if (std::exchange(soundStarted_, true) || !show_ || show_->stopped()) return;
   openMediaLibraries();
-  if (!hack_ || hackSound_) prepareSound();
+  if (kind_ != RunKind::Hack || hackSound_) prepareSound();
   if (music_ && !package_.directory.DefaultMute) music_->start();
 }
 
@@ -306,13 +302,14 @@ void TSSWindow::stopMedia() {
 
 void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
-  show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, presentation_, [this] { close(); });
+  show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, kind_ == RunKind::Presentation,
+                                       [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
   show_->restartMedia = [this] {
     if (music_ && !package_.directory.DefaultMute) music_->resume();
   };
   preparePasswordCheck();
-  if (hack_) show_->leaveEndToHost();
+  if (kind_ == RunKind::Hack) show_->leaveEndToHost();
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -367,12 +364,12 @@ void TSSWindow::requestTerminate(int code) {
 // --- Running ------------------------------------------------------------------
 
 void TSSWindow::start() {
-  if (configuration_) {
+  if (kind_ == RunKind::Configuration) {
     show();
     move(screen()->availableGeometry().center() - rect().center());
     return;
   }
-  if (preview_ || hack_) {
+  if (embedded(kind_)) {
     show();
     return;
   }
@@ -383,13 +380,13 @@ void TSSWindow::start() {
   activateWindow();
   grabKeyboard();
   // The presentation panel takes clicks of its own; the show takes them all.
-  if (!presentation_) grabMouse();
+  if (kind_ != RunKind::Presentation) grabMouse();
 }
 
 void TSSWindow::closeBySignal() {
   closedBySignal_ = true;
   exitBanner_.close();  // a host that stops us does not wait on the banner
-  if (configuration_) {
+  if (kind_ == RunKind::Configuration) {
     QCoreApplication::exit(0);  // the user did not close the panel: nothing is stored
     return;
   }
@@ -404,13 +401,13 @@ void TSSWindow::showEvent(QShowEvent*) {
 void TSSWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), windowColor_);
-  if (preview_ && !previewImage_.isNull()) painter.drawImage(rect(), previewImage_);
+  if (kind_ == RunKind::Preview && !previewImage_.isNull()) painter.drawImage(rect(), previewImage_);
 }
 
 void TSSWindow::keyPressEvent(QKeyEvent* event) {
   // In configuration mode the Close button is the default and the cancel
   // button. The show's keys go to its exit test.
-  if (configuration_ &&
+  if (kind_ == RunKind::Configuration &&
       (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     close();
   }
@@ -455,25 +452,25 @@ void TSSWindow::FormClose() {
   waitForTransitionToStop();
   hide();
   if (secondWindow_) secondWindow_->close();
-  if (saverActive_ && !preview_ && !hack_) cursor_.SetCursorVisible(true);
+  if (ownsTheScreen(kind_)) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
-  if (music_ && !preview_) music_->deleteCurrentMelodyFile();
+  if (music_ && kind_ != RunKind::Preview) music_->deleteCurrentMelodyFile();
   if (videoItems_) videoItems_->stop();
   if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();
-  if (saverActive_ && !preview_ && !hack_ && !hostFreed_) {
+  if (ownsTheScreen(kind_) && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();
     releaseMouse();
     cursorDisplay_.showRequest();
   }
-  if (!preview_) {
-    if (saverActive_ && !hack_ && show_ && !closedBySignal_ && !show_->exitLink().empty()) {
+  if (kind_ != RunKind::Preview) {
+    if (ownsTheScreen(kind_) && show_ && !closedBySignal_ && !show_->exitLink().empty()) {
       OpenLink(show_->exitLink());
     }
     // A settings file that could not be read is never written over.
-    if (configuration_ && packageRead_ && !settingsDamage_) {
+    if (kind_ == RunKind::Configuration && packageRead_ && !settingsDamage_) {
       try {
         writeSettings(store_, title_, panel_);
       } catch (const std::exception& error) {
@@ -483,7 +480,7 @@ void TSSWindow::FormClose() {
   }
   // After a show or the configuration panel; inside XScreenSaver's window it
   // decides what follows the show: no banner.
-  if ((saverActive_ || configuration_) && !preview_ && !hack_ && !closedBySignal_ && !TransitionRunning()) {
+  if ((ownsTheScreen(kind_) || kind_ == RunKind::Configuration) && !closedBySignal_ && !TransitionRunning()) {
     DisplayExitBanner();
   }
 }

@@ -13,6 +13,7 @@
 #include "app/cursor_switch.h"
 #include "app/engine_services.h"
 #include "app/host_mode.h"
+#include "app/run_kind.h"
 #include "package/package.h"
 #include "platform/cursor_display.h"
 #include "platform/qt/show_image.h"
@@ -54,9 +55,7 @@ class TSSWindow final : public QWidget {
   // Shows the window as its mode wants it.
   void start();
 
-  bool saverActive() const { return saverActive_; }
-  bool previewMode() const { return preview_; }
-  bool presentationMode() const { return presentation_; }
+  RunKind runKind() const { return kind_; }
   const PanelModel& panel() const { return panel_; }
   const Package& package() const { return package_; }
   QWidget* secondMonitorWindow() const { return secondWindow_.get(); }
@@ -116,12 +115,8 @@ class TSSWindow final : public QWidget {
   RegistryStore& store_;
   CursorDisplay& cursorDisplay_;
   CursorSwitch cursor_;
-  bool saverActive_ = false;
-  bool preview_ = false;
-  bool hack_ = false;           // inside XScreenSaver's window: it decides when the show ends
-  bool hackSound_ = false;      // that window is the large one on the primary monitor
-  bool presentation_ = false;
-  bool configuration_ = false;
+  RunKind kind_ = RunKind::None;
+  bool hackSound_ = false;  // XScreenSaver's window is the large one on the primary monitor
   bool terminate_ = false;
   int exitCode_ = 0;
   bool hostFreed_ = false;

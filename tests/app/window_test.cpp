@@ -68,7 +68,7 @@ TEST_F(WindowTest, ShowModeFillsThePrimaryScreenAndUsesTheSecond) {
   TSSWindow window(show(package(false)), store_, cursor_);
   ASSERT_FALSE(window.terminateRequested());
   window.start();
-  EXPECT_TRUE(window.saverActive());
+  EXPECT_EQ(window.runKind(), RunKind::Show);
   EXPECT_EQ(window.geometry(), QGuiApplication::primaryScreen()->geometry());
   ASSERT_NE(window.secondMonitorWindow(), nullptr);
   EXPECT_EQ(window.secondMonitorWindow()->geometry(), QRect(800, 0, 800, 600));
@@ -90,7 +90,7 @@ TEST_F(WindowTest, PresentationEndsAtOnceWhenThePackageForbidsIt) {
   EXPECT_EQ(forbidden.exitCode(), 0);
   TSSWindow allowed(show(package(false, true), true), store_, cursor_);
   EXPECT_FALSE(allowed.terminateRequested());
-  EXPECT_TRUE(allowed.presentationMode());
+  EXPECT_EQ(allowed.runKind(), RunKind::Presentation);
 }
 
 TEST_F(WindowTest, ACorruptPackageEndsWithStatusOneAndTheCursorShown) {
@@ -327,7 +327,7 @@ TEST_F(WindowTest, PreviewModeReadsNoSettings) {
   StartOptions options{package(false), HostRequest{HostMode::Preview, std::nullopt}, false};
   TSSWindow window(options, store_, cursor_);
   EXPECT_FALSE(window.terminateRequested());
-  EXPECT_TRUE(window.previewMode());
+  EXPECT_EQ(window.runKind(), RunKind::Preview);
   EXPECT_EQ(window.geometry().size(), kPreviewSize);
 }
 
