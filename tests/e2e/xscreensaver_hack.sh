@@ -6,21 +6,8 @@ source "$(dirname "$0")/lib.sh"
 
 setup_show
 ffmpeg -v error -f lavfi -i sine=f=440:d=20 melody.ogg
-cat >hack.toml <<'TOML'
-title = "Hack"
-[defaults]
-seconds = 1
-stretch = 1
-effects = []
-[[items]]
-file = "red.png"
-[[items]]
-file = "lime.png"
-[[items]]
-file = "blue.png"
-[[melodies]]
-file = "melody.ogg"
-TOML
+three_item_manifest hack.toml Hack $'seconds = 1\neffects = []'
+printf '[[melodies]]\nfile = "melody.ogg"\n' >>hack.toml
 "$BUILD/lumapack" build hack.toml -o hack.scr >/dev/null
 
 host() {  # $1 $2 $3 $4: width height x y; sets HOST_PID and HOST

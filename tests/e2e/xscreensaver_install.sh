@@ -24,19 +24,7 @@ as_user() {  # runs $1 through sh as the test's user, in its home
 
 cd "$home"
 for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
-cat >saver.toml <<'TOML'
-title = "My Saver"
-[defaults]
-seconds = 1
-stretch = 1
-effects = []
-[[items]]
-file = "red.png"
-[[items]]
-file = "lime.png"
-[[items]]
-file = "blue.png"
-TOML
+three_item_manifest saver.toml "My Saver" $'seconds = 1\neffects = []'
 "$BUILD/lumapack" build saver.toml -o "My Saver.scr" >/dev/null
 cp "$BUILD/lumapack" "$home/lumapack"
 cp "$fixtures/xscreensaver" "$home/.xscreensaver"
