@@ -1,0 +1,90 @@
+# Under a real Wayland compositor (sway, headless, with XWayland): swayidle
+# with a 2-second timeout starts the show, which fills the output although Qt
+# is told to use its Wayland platform; a key (through the compositor) ends it
+# with status 0; Esc ends a presentation and other keys do not. Screenshots
+# with grim, keys with wtype. (The headless backend has no pointer device, so
+# pointer movement is left to the X11 tests.)
+# sway refuses to run as root: as root, the test runs it as a throwaway user
+# it makes and removes.
+source "$(dirname "$0")/lib.sh"
+for tool in sway swayidle grim wtype Xwayland; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps)"
+done
+
+user=$(id -un)
+home=$WORK/home
+if [ "$(id -u)" = 0 ]; then
+  user=lgsway$$
+  home=$(mktemp -d /tmp/lumagrove-sway.XXXXXX)
+  useradd -M -d "$home" -s /bin/sh "$user"
+  trap 'pkill -u "$user" 2>/dev/null; sleep 0.2; pkill -9 -u "$user" 2>/dev/null; userdel "$user" 2>/dev/null; rm -rf "$home"; cleanup' EXIT
+fi
+mkdir -p -m 700 "$home/runtime"
+cd "$home"
+for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
+three_item_manifest saver.toml "Sway Saver" $'seconds = 60\neffects = []'
+"$BUILD/lumapack" build saver.toml -o saver.scr >/dev/null
+# The show as swayidle starts it, with Qt told to use Wayland as some
+# desktops tell every program; its status goes to a file.
+cat >show.sh <<'SH'
+#!/bin/sh
+QT_QPA_PLATFORM=wayland "$1" "$2" >"$3.log" 2>&1
+echo $? >"$3.status"
+SH
+chmod +x show.sh
+printf 'xwayland enable\noutput HEADLESS-1 resolution 640x480\ndefault_border none\n' >sway.config
+[ "$user" = "$(id -un)" ] || chown -R "$user" "$home"
+
+as_user() {  # runs $1 through sh as the test's user, in the compositor's session
+  local env="HOME='$home' XDG_RUNTIME_DIR='$home/runtime' WAYLAND_DISPLAY=wayland-1"
+  env="$env SWAYSOCK='$(ls "$home"/runtime/sway-ipc.*.sock 2>/dev/null | head -n 1 || true)'"
+  if [ "$user" = "$(id -un)" ]; then sh -c "cd '$home' && $env $1"; else su "$user" -s /bin/sh -c "cd '$home' && $env $1"; fi
+}
+colour_at() {  # $1 $2: x y of a screenshot taken now
+  as_user "grim shot.png" || fail "grim could not take the output"
+  pixel shot.png "$1" "$2"
+}
+wait_for_file() {  # $1: file, $2: seconds
+  for ((tick = 0; tick < $2 * 10; tick++)); do [ -s "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+as_user "WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c sway.config >sway.log 2>&1 &"
+for ((tick = 0; tick < 100; tick++)); do [ -S "$home/runtime/wayland-1" ] && break; sleep 0.1; done
+[ -S "$home/runtime/wayland-1" ] || fail "sway did not start: $(cat sway.log)"
+sleep 0.5
+[ "$(colour_at 320 240)" != "255,0,0" ] || fail "the output is red before the show"
+
+# Idle for 2 seconds: swayidle starts the show, through XWayland.
+as_user "DISPLAY=:0 swayidle -w timeout 2 '$home/show.sh $home/saver.scr /s $home/idle' >idle.log 2>&1 &"
+shown=
+for ((tick = 0; tick < 100; tick++)); do
+  if [ "$(colour_at 320 240)" = "255,0,0" ] && [ "$(pixel shot.png 2 2)" = "255,0,0" ] &&
+    [ "$(pixel shot.png 637 477)" = "255,0,0" ]; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "the idle show never filled the output: $(cat idle.log 2>/dev/null)"
+sleep 0.5
+as_user "wtype x"
+wait_for_file "$home/idle.status" 5 || fail "a key did not end the show: $(cat idle.log)"
+[ "$(cat idle.status)" = 0 ] || fail "the show ended with status $(cat idle.status): $(cat idle.log)"
+as_user "pkill -x swayidle" || true
+
+# A presentation: keys other than Esc leave it, Esc ends it.
+as_user "swaymsg exec '$home/show.sh $home/saver.scr --presentation $home/presentation'" >/dev/null
+for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
+[ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the presentation did not show"
+as_user "wtype x"
+sleep 1
+[ ! -e presentation.status ] || fail "a key other than Esc ended the presentation"
+# wtype gives each key a keymap of its own, which XWayland's clients do not
+# take up as they do the user's keyboard (a letter ends a show whatever it
+# maps to, Esc must be read as Esc): Esc goes in through XWayland's own
+# input instead.
+as_user "DISPLAY=:0 xdotool key Escape"
+wait_for_file "$home/presentation.status" 5 || fail "Esc did not end the presentation"
+[ "$(cat presentation.status)" = 0 ] || fail "the presentation ended with status $(cat presentation.status)"
+echo "PASS"
