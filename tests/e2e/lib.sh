@@ -7,12 +7,44 @@ BUILD=$(cd "$BUILD" && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=
 SERVER_PIDS=()  # helpers a test started: ended with it
+THROWAWAY_USERS=()  # "USER:HOME" made by throwaway_user: removed with it
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local entry
+  for entry in "${THROWAWAY_USERS[@]}"; do
+    pkill -u "${entry%%:*}" 2>/dev/null || true
+    sleep 0.2
+    pkill -9 -u "${entry%%:*}" 2>/dev/null || true
+    userdel "${entry%%:*}" 2>/dev/null || true
+    rm -rf "${entry#*:}"
+  done
   rm -rf "$WORK"
+}
+
+# For programs that refuse to run as root (XScreenSaver, sway): as root, a
+# throwaway user named after $1 with a fresh home, removed with its
+# processes when the test ends; otherwise the test's own user and a home
+# under $WORK. Sets RUN_USER and RUN_HOME. useradd is tried again while
+# another test holds the password file.
+throwaway_user() {
+  RUN_USER=$(id -un)
+  RUN_HOME=$WORK/home
+  if [ "$(id -u)" != 0 ]; then
+    mkdir -p "$RUN_HOME"
+    return
+  fi
+  RUN_USER=lg$1$$
+  RUN_HOME=$(mktemp -d "/tmp/lumagrove-$1.XXXXXX")
+  local try
+  for ((try = 0; try < 50; try++)); do
+    useradd -M -d "$RUN_HOME" -s /bin/sh "$RUN_USER" 2>/dev/null && break
+    sleep 0.1
+  done
+  id "$RUN_USER" >/dev/null 2>&1 || fail "cannot make the user $RUN_USER"
+  THROWAWAY_USERS+=("$RUN_USER:$RUN_HOME")
 }
 trap cleanup EXIT
 

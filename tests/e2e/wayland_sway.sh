@@ -11,14 +11,8 @@ for tool in sway swayidle grim wtype Xwayland; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps)"
 done
 
-user=$(id -un)
-home=$WORK/home
-if [ "$(id -u)" = 0 ]; then
-  user=lgsway$$
-  home=$(mktemp -d /tmp/lumagrove-sway.XXXXXX)
-  useradd -M -d "$home" -s /bin/sh "$user"
-  trap 'pkill -u "$user" 2>/dev/null; sleep 0.2; pkill -9 -u "$user" 2>/dev/null; userdel "$user" 2>/dev/null; rm -rf "$home"; cleanup' EXIT
-fi
+throwaway_user sway
+user=$RUN_USER home=$RUN_HOME
 mkdir -p -m 700 "$home/runtime"
 cd "$home"
 for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done

@@ -8,14 +8,8 @@ command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scrip
 
 start_xvfb 640x480x24
 fixtures=$(cd "$(dirname "$0")/../lumapack/fixtures" && pwd)
-user=$(id -un)
-home=$WORK/home
-if [ "$(id -u)" = 0 ]; then
-  user=lgxss$$
-  home=$(mktemp -d /tmp/lumagrove-xss.XXXXXX)
-  useradd -M -d "$home" -s /bin/sh "$user"
-  trap 'pkill -u "$user" 2>/dev/null; sleep 0.2; pkill -9 -u "$user" 2>/dev/null; userdel "$user" 2>/dev/null; rm -rf "$home"; cleanup' EXIT
-fi
+throwaway_user xss
+user=$RUN_USER home=$RUN_HOME
 mkdir -p "$home/tmp"
 as_user() {  # runs $1 through sh as the test's user, in its home
   local env="HOME='$home' TMPDIR='$home/tmp' DISPLAY='$DISPLAY' LUMAGROVE_AUDIO_OUTPUT=null XDG_RUNTIME_DIR='$home'"
