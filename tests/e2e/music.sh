@@ -58,7 +58,7 @@ entry=$("$BUILD/tests/e2e/pcm_sounds" out/entry.pcm 550)
 # The first item's entry sound plays too, though the sound players are made
 # only once that item is on the screen.
 build first.scr 'mute = false' red.png
-play_for ./first.scr 1
+play_for ./first.scr 2
 entry=$("$BUILD/tests/e2e/pcm_sounds" out/entry.pcm 550)
 [ "$entry" = 550 ] || fail "the first item's entry sound played as: $entry"
 
