@@ -163,6 +163,23 @@ class InstallTest : public ::testing::Test {
   UserPlaces places_;
 };
 
+TEST_F(InstallTest, InAWaylandSessionTheIdleDaemonsLineIsPrinted) {
+  const fs::path file = saver("My Saver.scr", "My Saver", true);
+  const std::string line = "swayidle -w timeout 300 \"" + (places_.savers / "My-Saver.scr").string() + " /s\"";
+  for (bool wayland : {false, true}) {
+    SCOPED_TRACE(wayland ? "Wayland" : "X11");
+    if (wayland) {
+      ::setenv("WAYLAND_DISPLAY", "wayland-1", 1);
+    } else {
+      ::unsetenv("WAYLAND_DISPLAY");
+    }
+    std::ostringstream out;
+    Install(file.string(), places_, out);
+    EXPECT_EQ(out.str().find(line) != std::string::npos, wayland) << out.str();
+  }
+  ::unsetenv("WAYLAND_DISPLAY");
+}
+
 TEST_F(InstallTest, InstallsListsAndLaunchesThenUninstallLeavesTheHomeAsItWas) {
   writeText(places_.xscreensaver, fixture());
   const auto before = homeFiles();

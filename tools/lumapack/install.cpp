@@ -154,6 +154,14 @@ void printLockerSetUp(const fs::path& saver, std::ostream& out) {
          "Never run the show alone as the locker: any key ends it and opens the desktop.\n";
 }
 
+// In a Wayland session XScreenSaver cannot run: an idle daemon starts the show.
+void printWaylandSetUp(const fs::path& saver, std::ostream& out) {
+  if (!std::getenv("WAYLAND_DISPLAY")) return;
+  out << "\nThis is a Wayland session, where XScreenSaver cannot run. On sway and other wlroots\n"
+         "compositors swayidle starts the show, for example after 5 minutes of idle time:\n"
+         "  swayidle -w timeout 300 \"" << ShellWord(saver.string()) << " /s\"\n";
+}
+
 }  // namespace
 
 UserPlaces UserPlaces::fromEnvironment() {
@@ -236,6 +244,7 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
   }
   writeRecord(record, added);
   printLockerSetUp(installed, out);
+  printWaylandSetUp(installed, out);
 }
 
 void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& out) {
