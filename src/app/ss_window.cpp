@@ -61,6 +61,7 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
 TSSWindow::~TSSWindow() {
   // FormDestroy
   ClearTextTable();
+  if (mediaOpener_.joinable()) mediaOpener_.join();
 }
 
 void TSSWindow::FormCreate() {
@@ -191,9 +192,12 @@ bool TSSWindow::readPackage(bool configurationMode) {
 }
 
 // The media libraries and players cost a start some 200 ms: the first
-// picture does not wait for them. Sound is set up once it is on its way to
-// the screen (startSound), video at the first clip, unless that comes first.
+// picture does not wait for them. The libraries are opened on a thread of
+// their own meanwhile, so that the window still serves its events (a
+// SIGTERM among them); sound is set up once the first picture is on its way
+// to the screen (startSound), video at the first clip.
 void TSSWindow::prepareShow() {
+  mediaOpener_ = std::thread([] { openMediaLibraries(); });
   if (!readPackage(false)) return;
   if (kind_ == RunKind::Presentation && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
@@ -288,7 +292,7 @@ void TSSWindow::prepareSound() {
 // The sound of a show that has begun: the libraries, the players, the music.
 void TSSWindow::startSound() {
   if (std::exchange(soundStarted_, true) || !show_ || show_->stopped()) return;
-  openMediaLibraries();
+  if (mediaOpener_.joinable()) mediaOpener_.join();
   if (kind_ != RunKind::Hack || hackSound_) prepareSound();
   if (music_ && !package_.directory.DefaultMute) music_->start();
 }

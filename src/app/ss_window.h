@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/cursor_switch.h"
 #include "app/engine_services.h"
@@ -123,6 +124,7 @@ class TSSWindow final : public QWidget {
   bool closing_ = false;
   bool videoPrepared_ = false;  // the video player was asked for (it may have failed)
   bool soundStarted_ = false;   // the sound was set up, or the show had ended by then
+  std::thread mediaOpener_;     // opens the media libraries while the first picture is made
   bool closedBySignal_ = false;
   Package package_;
   bool packageRead_ = false;
