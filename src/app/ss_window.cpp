@@ -192,12 +192,9 @@ bool TSSWindow::readPackage(bool configurationMode) {
 }
 
 // The media libraries and players cost a start some 200 ms: the first
-// picture does not wait for them. The libraries are opened on a thread of
-// their own meanwhile, so that the window still serves its events (a
-// SIGTERM among them); sound is set up once the first picture is on its way
-// to the screen (startSound), video at the first clip.
+// picture does not wait for them. Sound is set up once it is on its way to
+// the screen (startSound), video at the first clip.
 void TSSWindow::prepareShow() {
-  mediaOpener_ = std::thread([] { openMediaLibraries(); });
   if (!readPackage(false)) return;
   if (kind_ == RunKind::Presentation && !package_.directory.StandaloneAllowed) {
     requestTerminate(0);  // the package forbids it: end without a message
@@ -289,10 +286,19 @@ void TSSWindow::prepareSound() {
   if (services_.pendingEntrySound >= 0) entrySounds_->LoadEnterSound(services_.pendingEntrySound);
 }
 
-// The sound of a show that has begun: the libraries, the players, the music.
+// The sound of a show that has begun: the libraries are opened on a thread
+// of their own (the window serves its events meanwhile, a SIGTERM among
+// them), then the players are made and the music starts.
 void TSSWindow::startSound() {
   if (std::exchange(soundStarted_, true) || !show_ || show_->stopped()) return;
-  if (mediaOpener_.joinable()) mediaOpener_.join();
+  mediaOpener_ = std::thread([this] {
+    openMediaLibraries();
+    QMetaObject::invokeMethod(this, [this] { startPlayers(); }, Qt::QueuedConnection);
+  });
+}
+
+void TSSWindow::startPlayers() {
+  if (!show_ || show_->stopped()) return;
   if (kind_ != RunKind::Hack || hackSound_) prepareSound();
   if (music_ && !package_.directory.DefaultMute) music_->start();
 }

@@ -99,6 +99,7 @@ class TSSWindow final : public QWidget {
   void prepareSound();
   void prepareVideo();
   void startSound();
+  void startPlayers();
   void prepareFlash();
   void preparePasswordCheck();
   bool verifyPassword();
@@ -124,7 +125,7 @@ class TSSWindow final : public QWidget {
   bool closing_ = false;
   bool videoPrepared_ = false;  // the video player was asked for (it may have failed)
   bool soundStarted_ = false;   // the sound was set up, or the show had ended by then
-  std::thread mediaOpener_;     // opens the media libraries while the first picture is made
+  std::thread mediaOpener_;     // opens the media libraries once the first picture is painted
   bool closedBySignal_ = false;
   Package package_;
   bool packageRead_ = false;

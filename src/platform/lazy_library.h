@@ -37,10 +37,10 @@ LazyLibrary& avformatLibrary();
 LazyLibrary& avutilLibrary();
 
 // Opens them all now (in a program linked against them: nothing). A show does
-// so on a thread of its own while its first picture is made, so that neither
-// that picture nor the first melody waits for it; the configuration panel and
-// the preview never do. Each library is opened once, whichever thread asks
-// first.
+// so on a thread of its own once its first picture is painted, so that
+// neither that picture nor its events wait for it; the configuration panel
+// and the preview never do. Each library is opened once, whichever thread
+// asks first.
 void openMediaLibraries();
 
 }  // namespace lumagrove
