@@ -25,7 +25,14 @@ cat >show.sh <<'SH'
 QT_QPA_PLATFORM=wayland "$1" "$2" >"$3.log" 2>&1
 echo $? >"$3.status"
 SH
-chmod +x show.sh
+# Started by sway, so that they get its XWayland's DISPLAY (other tests'
+# X servers may hold any other number): swayidle, and a note of the DISPLAY.
+cat >idle.sh <<'SH'
+#!/bin/sh
+exec swayidle -w timeout 2 "$HOME/show.sh $HOME/saver.scr /s $HOME/idle" >"$HOME/idle.log" 2>&1
+SH
+printf '#!/bin/sh\necho "$DISPLAY" >"$HOME/display"\n' >display.sh
+chmod +x show.sh idle.sh display.sh
 printf 'xwayland enable\noutput HEADLESS-1 resolution 640x480\ndefault_border none\n' >sway.config
 [ "$user" = "$(id -un)" ] || chown -R "$user" "$home"
 
@@ -50,7 +57,7 @@ sleep 0.5
 [ "$(colour_at 320 240)" != "255,0,0" ] || fail "the output is red before the show"
 
 # Idle for 2 seconds: swayidle starts the show, through XWayland.
-as_user "DISPLAY=:0 swayidle -w timeout 2 '$home/show.sh $home/saver.scr /s $home/idle' >idle.log 2>&1 &"
+as_user "swaymsg exec '$home/idle.sh'" >/dev/null
 shown=
 for ((tick = 0; tick < 100; tick++)); do
   if [ "$(colour_at 320 240)" = "255,0,0" ] && [ "$(pixel shot.png 2 2)" = "255,0,0" ] &&
@@ -78,7 +85,9 @@ sleep 1
 # take up as they do the user's keyboard (a letter ends a show whatever it
 # maps to, Esc must be read as Esc): Esc goes in through XWayland's own
 # input instead.
-as_user "DISPLAY=:0 xdotool key Escape"
+as_user "swaymsg exec '$home/display.sh'" >/dev/null
+wait_for_file "$home/display" 5 || fail "sway gave no DISPLAY"
+as_user "DISPLAY='$(cat "$home/display")' xdotool key Escape"
 wait_for_file "$home/presentation.status" 5 || fail "Esc did not end the presentation"
 [ "$(cat presentation.status)" = 0 ] || fail "the presentation ended with status $(cat presentation.status)"
 echo "PASS"
