@@ -62,12 +62,13 @@ std::vector<Record> PackageReader::readRecords(Section section, int32_t count, i
   std::vector<Record> records;
   records.reserve(count);
   PrepareToFill(records.data(), sizeof(Record) * records.capacity());
+  // One buffer for every read: the range is inside the file, checked above.
+  std::vector<uint8_t> buffer(std::size_t(std::min(kRecordsPerRead, count)) * recordSize);
   for (int32_t first = 0; first < count; first += kRecordsPerRead) {
     const int32_t n = std::min(kRecordsPerRead, count - first);
-    const auto chunk = read(start + int64_t{first} * recordSize, int64_t{n} * recordSize, what);
-    for (int32_t i = 0; i < n; ++i) {
-      records.push_back(decode(std::span<const uint8_t>(chunk).subspan(std::size_t(i) * recordSize, recordSize)));
-    }
+    const std::span<uint8_t> chunk(buffer.data(), std::size_t(n) * recordSize);
+    if (!source_.readAt(start + int64_t{first} * recordSize, chunk)) throw PackageError(std::string("cannot read ") + what);
+    for (int32_t i = 0; i < n; ++i) records.push_back(decode(chunk.subspan(std::size_t(i) * recordSize, recordSize)));
   }
   return records;
 }
