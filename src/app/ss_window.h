@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/cursor_switch.h"
-#include "app/engine_services.h"
+#include "show/engine_services.h"
 #include "app/host_mode.h"
 #include "app/run_kind.h"
 #include "package/package.h"

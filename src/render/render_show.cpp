@@ -6,7 +6,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/read_data.h"
+#include "show/read_data.h"
 #include "base/random.h"
 #include "package/byte_source.h"
 #include "slideshow/colors.h"

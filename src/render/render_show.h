@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_services.h"
+#include "show/engine_services.h"
 #include "package/package.h"
 #include "render/render_players.h"
 #include "render/render_surface.h"

@@ -1,4 +1,4 @@
-#include "app/engine_services.h"
+#include "show/engine_services.h"
 
 #include "transitions/catalogue.h"
 #include "transitions/trans.h"
