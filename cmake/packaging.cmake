@@ -1,5 +1,5 @@
 # Installation and the Debian packages (scripts/package):
-#   lumagrove        lumasaver, lumapack, the PAM service of the password
+#   lumagrove        lumasaver, lumapack (and lumapack-render under libexec), the PAM service of the password
 #                    check, man pages, bash completion, README
 #   lumagrove-flash  lumaflash under libexec and the web-assembly player's
 #                    files, which lumagrove recommends: the web engine is no
@@ -31,6 +31,8 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.gz
 add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 
 install(TARGETS lumasaver lumapack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT lumagrove)
+# lumapack starts it for the commands that draw, effect and render.
+install(TARGETS lumapack-render RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumagrove COMPONENT lumagrove)
 # PAM reads its services from /etc/pam.d, whatever the prefix.
 install(FILES pam.d/lumasaver DESTINATION /etc/pam.d COMPONENT lumagrove)
 install(FILES data/bash-completion/lumapack DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions

@@ -5,5 +5,6 @@
 namespace lumagrove {
 
 inline constexpr int kEffectCount = 120;
+inline constexpr bool IsEffectNumber(int effect) { return effect >= 1 && effect <= kEffectCount; }
 
 }  // namespace lumagrove

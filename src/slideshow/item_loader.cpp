@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kFrameTimeMs = 9;
 
-std::string upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 const char* maskFileName(uint8_t kind) { return kind == 0 ? "SSMASK.bmp" : kind == 1 ? "SSMASK.png" : "SSMASK.gif"; }
 
 void makeOpaque(QImage& image) {
@@ -74,19 +69,6 @@ Rect randomlyPlacedFit(QSize picture, QSize screen) {
 bool ShowServices::DoTransition(ShowSurface& target, const QImage& composition, int, int, int) {
   target.showNow(composition);
   return false;
-}
-
-ItemKind itemKindOf(const std::string& extension) {
-  // Besides the classic video formats, the ones people keep clips in today.
-  static const char* const kVideos[] = {".ASF", ".WMV", ".AVI",  ".MPEG", ".MPG", ".MP4",
-                                        ".M4V", ".MOV", ".MKV", ".WEBM", ".OGV"};
-  std::string e = upper(extension);
-  if (e == ".GIF") return ItemKind::Gif;
-  if (e == ".SWF" || e == ".FLA") return ItemKind::Flash;
-  for (const char* video : kVideos) {
-    if (e == video) return ItemKind::Video;
-  }
-  return ItemKind::Picture;
 }
 
 Rect TargetRect(int mode, QSize picture, QSize screen) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "package/item_kind.h"
 #include "package/package.h"
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
@@ -36,9 +37,6 @@ class ShowServices {
   // Returns true when a worker started (its completion restarts the timer).
   virtual bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps);
 };
-
-enum class ItemKind { Picture, Gif, Flash, Video };
-ItemKind itemKindOf(const std::string& extension);
 
 // Where a picture of `picture` size goes on a `screen` for size mode `mode`;
 // the random modes draw from the program's generator.

@@ -41,7 +41,6 @@ struct CatalogueRow {
 std::span<const CatalogueRow> Catalogue();
 // The row of effect 1..120; throws std::out_of_range for any other number.
 const CatalogueRow& CatalogueRowOf(int effect);
-inline bool IsEffectNumber(int effect) { return effect >= 1 && effect <= kEffectCount; }
 
 // The name of effect 1..120; empty for any other number.
 std::string_view EffectName(int effect);

@@ -39,6 +39,9 @@ mkdir -p "$WORK/photos" "$WORK/made" "$WORK/elsewhere"
 convert -size 64x48 xc:red "$WORK/photos/1 red.png"
 "$BUILD/tests/e2e/make_swf" "$WORK/photos/2 movie.swf" 200 100 10 ff8000 5 800080 loop zlib
 (cd "$WORK/made" && /usr/bin/lumapack build --from ../photos -o Holiday.scr >/dev/null) || fail "the build failed"
+# The installed lumapack draws through the installed lumapack-render.
+/usr/bin/lumapack effect 5 --size 32x24 --steps 4 --out "$WORK/effect" >/dev/null 2>"$WORK/effect.log" &&
+  [ -f "$WORK/effect/frames.json" ] || fail "the installed lumapack effect failed: $(cat "$WORK/effect.log")"
 mv "$WORK/made/Holiday.scr" "$WORK/elsewhere/"
 start_xvfb 640x480x24
 export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK/tmp"

@@ -15,6 +15,7 @@
 
 #include "audio.h"
 #include "commands.h"
+#include "drawing_commands.h"
 #include "files.h"
 #include "xscreensaver_programs.h"
 
@@ -143,7 +144,7 @@ class InstallTest : public ::testing::Test {
     std::ostringstream out, errors;
     EXPECT_EQ(run({"build", (dir_ / "m.toml").string(), "-o", (dir_ / file).string(), "--engine",
                    (dir_ / "engine").string()},
-                  out, errors),
+                  out, errors, InProcessDrawingCommands()),
               0)
         << errors.str();
     return dir_ / file;

@@ -6,6 +6,7 @@
 
 #include "base/version.h"
 #include "commands.h"
+#include "drawing_commands.h"
 #include "effect.h"
 #include "folder_manifest.h"
 #include "transitions/catalogue.h"
@@ -31,7 +32,7 @@ struct RunResult {
 
 RunResult runLumapack(const std::vector<std::string>& arguments) {
   std::ostringstream out, errors;
-  int status = run(arguments, out, errors);
+  int status = run(arguments, out, errors, InProcessDrawingCommands());
   return {status, out.str(), errors.str()};
 }
 

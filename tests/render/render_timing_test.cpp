@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "drawing_commands.h"
 #include "files.h"
 #include "render/render_show.h"
 #include "render/render_surface.h"
@@ -108,7 +109,7 @@ class RenderShowTest : public ::testing::Test {
     const std::string package = (dir_ / "show.scr").string();
     EXPECT_EQ(lumapack::run({"build", (dir_ / "show.toml").string(), "-o", package, "--engine",
                              (dir_ / "engine").string()},
-                            out, errors),
+                            out, errors, lumapack::InProcessDrawingCommands()),
               0)
         << errors.str();
     RenderRequest request;

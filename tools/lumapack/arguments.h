@@ -1,7 +1,6 @@
 // What the commands share in reading their arguments.
 #pragma once
 
-#include <QSize>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +13,5 @@ struct UsageError : std::runtime_error {
 
 // The whole of `text` as a number; UsageError naming `what` otherwise.
 int parseNumber(const std::string& text, const char* what);
-// "WIDTHxHEIGHT", each side 1 to `largest`.
-QSize parseSize(const std::string& text, const char* what, int largest);
 
 }  // namespace lumagrove::lumapack

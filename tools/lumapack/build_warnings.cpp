@@ -2,7 +2,7 @@
 
 #include "package/link_rule.h"
 #include "package/windows1252.h"
-#include "slideshow/item_loader.h"
+#include "package/item_kind.h"
 
 namespace lumagrove::lumapack {
 namespace {

@@ -10,15 +10,12 @@
 #include "arguments.h"
 #include "base/version.h"
 #include "build_warnings.h"
-#include "effect.h"
-#include "transitions/catalogue.h"
 #include "extract.h"
 #include "folder_manifest.h"
 #include "partial_output.h"
 #include "install.h"
 #include "describe.h"
 #include "manifest.h"
-#include "render.h"
 #include "package/byte_source.h"
 #include "package/package_layout.h"
 #include "package/package_reader.h"
@@ -144,38 +141,6 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return skipped ? 1 : 0;
 }
 
-int effect(const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() < 2) throw UsageError("effect needs an effect number");
-  EffectRequest request;
-  request.effect = parseNumber(args[1], "the effect");
-  if (request.effect != 0 && !IsEffectNumber(request.effect)) {
-    throw UsageError("effects are numbered 0 to " + std::to_string(Catalogue().size()));
-  }
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    auto next = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(args[i] + " needs a value");
-      return args[++i];
-    };
-    if (args[i] == "--size") {
-      request.size = parseSize(next(), "--size", 8192);
-    } else if (args[i] == "--steps") {
-      request.steps = parseNumber(next(), "--steps");
-      if (request.steps < 1 || request.steps > 4096) throw UsageError("--steps runs from 1 to 4096");
-    } else if (args[i] == "--out") {
-      request.out = next();
-    } else if (args[i] == "--old") {
-      request.oldPicture = next();
-    } else if (args[i] == "--new") {
-      request.newPicture = next();
-    } else {
-      throw UsageError("unexpected argument " + args[i]);
-    }
-  }
-  if (request.out.empty()) throw UsageError("effect needs --out DIR");
-  renderEffect(request, out);
-  return 0;
-}
-
 int install(const std::vector<std::string>& args, std::ostream& out) {
   refuseOptions(args);
   if (args.size() != 2) throw UsageError("install needs one screen saver");
@@ -190,12 +155,11 @@ int uninstall(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-using Arguments = std::vector<std::string>;
-
 struct Command {
   const char* name;
   const char* usage;  // after "usage: "; lines after the first are indented to match
-  int (*run)(const Arguments& args, std::ostream& out, std::ostream& errors);
+  CommandFunction run;
+  CommandFunction DrawingCommands::*drawing;  // in place of `run` for a command that draws
 };
 
 const Command kCommands[] = {
@@ -209,14 +173,12 @@ const Command kCommands[] = {
      [](const Arguments& args, std::ostream& out, std::ostream&) { return inspect(args, out); }},
     {"extract", "lumapack extract FILE DIR",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return extract(args, out, errors); }},
-    {"effect", "lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]",
-     [](const Arguments& args, std::ostream& out, std::ostream&) { return effect(args, out); }},
+    {"effect", "lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]", nullptr,
+     &DrawingCommands::effect},
     {"render",
      "lumapack render FILE -o OUT.mp4|OUT.webm [--size WxH] [--fps N] [--items N | --seconds S]\n"
      "         [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]",
-     [](const Arguments& args, std::ostream& out, std::ostream& errors) {
-       return renderShow(parseRenderArguments(args), out, errors);
-     }},
+     nullptr, &DrawingCommands::render},
     {"install", "lumapack install FILE",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return install(args, out); }},
     {"uninstall", "lumapack uninstall NAME",
@@ -241,7 +203,7 @@ void printUsage(std::ostream& out, const Command* only = nullptr) {
 
 }  // namespace
 
-int run(const Arguments& args, std::ostream& out, std::ostream& errors) {
+int run(const Arguments& args, std::ostream& out, std::ostream& errors, const DrawingCommands& drawing) {
   const Command* command = nullptr;
   try {
     if (args.empty()) throw UsageError("no command");
@@ -261,7 +223,7 @@ int run(const Arguments& args, std::ostream& out, std::ostream& errors) {
       printUsage(out, command);
       return 0;
     }
-    return command->run(args, out, errors);
+    return command->drawing ? (drawing.*command->drawing)(args, out, errors) : command->run(args, out, errors);
   } catch (const UsageError& error) {
     errors << "lumapack: " << error.what() << "\n";
     printUsage(errors, command);

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "package/windows1252.h"
-#include "transitions/catalogue.h"
+#include "package/effect_codes.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -86,8 +86,8 @@ std::vector<std::string> filesOf(const FolderRequest& request) {
 
 std::string allEffects() {
   std::string list = "[";
-  for (std::size_t effect = 1; effect <= Catalogue().size(); ++effect) {
-    list += std::to_string(effect) + (effect == Catalogue().size() ? "]" : effect % 20 == 0 ? ",\n           " : ", ");
+  for (int effect = 1; effect <= kEffectCount; ++effect) {
+    list += std::to_string(effect) + (effect == kEffectCount ? "]" : effect % 20 == 0 ? ",\n           " : ", ");
   }
   return list;
 }

@@ -1,8 +1,11 @@
-// lumapack: builds, inspects and unpacks packaged screen savers.
+// lumapack: builds, inspects and unpacks packaged screen savers; the
+// commands that draw run in lumapack-render.
 #include <iostream>
 
 #include "commands.h"
+#include "render_program.h"
 
 int main(int argc, char** argv) {
-  return lumagrove::lumapack::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  using namespace lumagrove::lumapack;
+  return run(Arguments(argv + 1, argv + argc), std::cout, std::cerr, RenderProgramCommands());
 }

@@ -12,7 +12,7 @@
 #include "package/package_layout.h"
 #include "package/stored_file.h"
 #include "package/windows1252.h"
-#include "transitions/catalogue.h"
+#include "package/effect_codes.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -142,7 +142,7 @@ class TableReader {
     for (const auto& entry : *list) {
       auto number = entry.is_integer() ? entry.value<int64_t>() : std::nullopt;
       if (!number || !IsEffectNumber(static_cast<int>(std::clamp<int64_t>(*number, -1, INT32_MAX)))) {
-        fail(entry.source(), key, "effect numbers run from 1 to " + std::to_string(Catalogue().size()));
+        fail(entry.source(), key, "effect numbers run from 1 to " + std::to_string(kEffectCount));
       }
       codes += static_cast<char>(*number);
     }

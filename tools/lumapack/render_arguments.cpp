@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "arguments.h"
+#include "size_argument.h"
 #include "render.h"
 
 namespace lumagrove::lumapack {

@@ -1,0 +1,11 @@
+// How an item plays follows from its file name's extension alone.
+#pragma once
+
+#include <string>
+
+namespace lumagrove {
+
+enum class ItemKind { Picture, Gif, Flash, Video };
+ItemKind itemKindOf(const std::string& extension);
+
+}  // namespace lumagrove

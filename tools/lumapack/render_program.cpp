@@ -1,0 +1,47 @@
+#include "render_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+namespace lumagrove::lumapack {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgramName = "lumapack-render";
+
+fs::path renderProgram() {
+  std::error_code error;
+  const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / kProgramName;
+  if (!error && fs::is_regular_file(beside, error)) return beside;
+  return LUMAGROVE_INSTALLED_RENDER_PROGRAM;
+}
+
+// Returns only when the program cannot be started.
+int runRenderProgram(const Arguments& args, std::ostream& out, std::ostream& errors) {
+  const fs::path program = renderProgram();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  out.flush();
+  errors.flush();
+  std::cout.flush();
+  std::cerr.flush();
+  ::execv(program.c_str(), argv.data());
+  throw std::runtime_error(args.at(0) + " needs " + program.string() + ", which cannot be started: " +
+                           std::strerror(errno));
+}
+
+}  // namespace
+
+const DrawingCommands& RenderProgramCommands() {
+  static const DrawingCommands commands{runRenderProgram, runRenderProgram};
+  return commands;
+}
+
+}  // namespace lumagrove::lumapack
