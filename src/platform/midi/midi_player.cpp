@@ -1,7 +1,6 @@
 #include "platform/midi/midi_player.h"
 
 #include <fluidsynth.h>
-#include <unistd.h>
 
 #include <QMetaObject>
 #include <chrono>
@@ -27,38 +26,21 @@ MidiPlayer::MidiPlayer(const std::string& name, const AudioOutput& output) : nam
   QObject::connect(&endPoll_, &QTimer::timeout, [this] { pollEnd(); });
 }
 
-MidiPlayer::~MidiPlayer() {
-  close();
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
-}
+// The output stops, then the melody, then the synthesizer goes.
+MidiPlayer::~MidiPlayer() { close(); }
 
 void MidiPlayer::ensureSynth() {
-  if (synth_) return;
-  const std::string font = SoundFontPath();
-  if (font.empty()) throw MediaError("no General MIDI sound font is installed");
-  settings_ = NewSynthSettings(kSampleRate);
-  synth_ = settings_ ? new_fluid_synth(settings_) : nullptr;
-  if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
-    throw MediaError(font + ": the sound font cannot be loaded");
-  }
+  if (!synthesizer_) synthesizer_ = std::make_unique<Synthesizer>(kSampleRate);
 }
 
 void MidiPlayer::open() {
-  if (::access(fileName().c_str(), R_OK) != 0 || !fluid_is_midifile(fileName().c_str())) {
-    throw MediaError(fileName() + ": not a MIDI file that can be opened");
-  }
+  RequireMidiFile(fileName());
   ensureSynth();
 }
 
 void MidiPlayer::play() {
   close();
-  player_ = new_fluid_player(synth_);
-  if (!player_ || fluid_player_add(player_, fileName().c_str()) != FLUID_OK) {
-    close();
-    throw MediaError(fileName() + ": cannot be played");
-  }
-  fluid_player_play(player_);
+  melody_ = std::make_unique<Melody>(*synthesizer_, fileName());
   end_ = MelodyEnd{};
   started_ = std::chrono::steady_clock::now();
   if (output_.kind == AudioOutput::Kind::File) {
@@ -75,8 +57,9 @@ void MidiPlayer::renderToFile() {
   std::ofstream out(std::filesystem::path(output_.folder) / (name_ + ".pcm"), std::ios::binary | std::ios::app);
   std::vector<float> block(2 * 1024);
   std::vector<int16_t> frames(block.size());
-  for (int64_t written = 0; !end_.reached(player_, synth_, static_cast<double>(written) / kSampleRate); written += 1024) {
-    fluid_synth_write_float(synth_, 1024, block.data(), 0, 2, block.data(), 1, 2);
+  for (int64_t written = 0; !end_.reached(melody_->player(), synthesizer_->synth(), static_cast<double>(written) / kSampleRate);
+       written += 1024) {
+    fluid_synth_write_float(synthesizer_->synth(), 1024, block.data(), 0, 2, block.data(), 1, 2);
     LimitPeaks(block.data(), static_cast<int>(block.size()));
     for (std::size_t i = 0; i < block.size(); ++i) frames[i] = static_cast<int16_t>(std::lround(block[i] * 32767.0f));
     out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
@@ -89,14 +72,14 @@ void MidiPlayer::renderToFile() {
 int MidiPlayer::playInto(void* player, int length, int, float**, int outputs, float** out) {
   auto* self = static_cast<MidiPlayer*>(player);
   float* effects[] = {out[0], out[1], out[0], out[1]};
-  const int done = fluid_synth_process(self->synth_, length, 4, effects, outputs, out);
+  const int done = fluid_synth_process(self->synthesizer_->synth(), length, 4, effects, outputs, out);
   for (int channel = 0; channel < outputs; ++channel) LimitPeaks(out[channel], length);
   return done;
 }
 
 void MidiPlayer::startOutput() {
   QuietSoundLibraries();
-  if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver2(settings_, playInto, this);
+  if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver2(synthesizer_->settings(), playInto, this);
   if (driver_) return;
   // No device: the synthesizer is still run in real time, unheard, so that a
   // melody ends when it would have ended aloud.
@@ -105,7 +88,7 @@ void MidiPlayer::startOutput() {
     std::vector<float> left(kSampleRate * kPaceMs / 1000), right(left.size());
     auto next = std::chrono::steady_clock::now();
     while (pacing_) {
-      fluid_synth_write_float(synth_, static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
+      fluid_synth_write_float(synthesizer_->synth(), static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
       next += std::chrono::milliseconds(kPaceMs);
       std::this_thread::sleep_until(next);
     }
@@ -125,11 +108,11 @@ void MidiPlayer::stopOutput() {
 
 void MidiPlayer::pollEnd() {
   const std::chrono::duration<double> played = std::chrono::steady_clock::now() - started_;
-  if (player_ && end_.reached(player_, synth_, played.count())) endOfMelody();
+  if (melody_ && end_.reached(melody_->player(), synthesizer_->synth(), played.count())) endOfMelody();
 }
 
 void MidiPlayer::endOfMelody() {
-  if (!player_) return;  // closed meanwhile
+  if (!melody_) return;  // closed meanwhile
   close();
   notify(NotifyValue::Successful);
 }
@@ -137,17 +120,13 @@ void MidiPlayer::endOfMelody() {
 void MidiPlayer::close() {
   endPoll_.stop();
   stopOutput();
-  if (player_) {
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
-    player_ = nullptr;
-  }
-  if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+  melody_.reset();
+  if (synthesizer_) fluid_synth_all_sounds_off(synthesizer_->synth(), -1);
 }
 
 void MidiPlayer::setVolume(int percent) {
   ensureSynth();
-  fluid_synth_set_gain(synth_, kSynthGain * static_cast<float>(percent) / 100.0f);
+  fluid_synth_set_gain(synthesizer_->synth(), kSynthGain * static_cast<float>(percent) / 100.0f);
 }
 
 }  // namespace lumagrove

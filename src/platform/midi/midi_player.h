@@ -12,11 +12,6 @@
 #include "platform/media_player.h"
 #include "platform/midi/synth_setup.h"
 
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
-struct _fluid_player_t;
-struct _fluid_audio_driver_t;
-
 namespace lumagrove {
 
 class MidiPlayer final : public MediaPlayer {
@@ -40,10 +35,9 @@ class MidiPlayer final : public MediaPlayer {
 
   std::string name_;
   AudioOutput output_;
-  _fluid_hashtable_t* settings_ = nullptr;
-  _fluid_synth_t* synth_ = nullptr;
-  _fluid_player_t* player_ = nullptr;
-  _fluid_audio_driver_t* driver_ = nullptr;
+  std::unique_ptr<Synthesizer> synthesizer_;
+  std::unique_ptr<Melody> melody_;  // while a melody plays
+  fluid_audio_driver_t* driver_ = nullptr;
   // Without a sound device the synthesizer is paced by a thread of its own.
   std::thread pacer_;
   std::atomic<bool> pacing_{false};

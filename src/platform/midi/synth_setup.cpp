@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/media_player.h"
+
 namespace lumagrove {
 
 std::string SoundFontPath() {
@@ -41,6 +43,28 @@ fluid_settings_t* NewSynthSettings(int sampleRate) {
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   fluid_settings_setstr(settings, "player.timing-source", "sample");
   return settings;
+}
+
+void RequireMidiFile(const std::string& path) {
+  if (::access(path.c_str(), R_OK) != 0 || !fluid_is_midifile(path.c_str())) {
+    throw MediaError(path + ": not a MIDI file that can be opened");
+  }
+}
+
+Synthesizer::Synthesizer(int sampleRate) {
+  const std::string font = SoundFontPath();
+  if (font.empty()) throw MediaError("no General MIDI sound font is installed");
+  settings_.reset(NewSynthSettings(sampleRate));
+  if (settings_) synth_.reset(new_fluid_synth(settings_.get()));
+  if (!synth_ || fluid_synth_sfload(synth_.get(), font.c_str(), 1) == FLUID_FAILED) {
+    throw MediaError(font + ": the sound font cannot be loaded");
+  }
+}
+
+Melody::Melody(const Synthesizer& synthesizer, const std::string& path)
+    : player_(new_fluid_player(synthesizer.synth())) {
+  if (!player_ || fluid_player_add(player_.get(), path.c_str()) != FLUID_OK) throw MediaError(path + ": cannot be played");
+  fluid_player_play(player_.get());
 }
 
 bool MelodyEnd::reached(fluid_player_t* player, fluid_synth_t* synth, double playedSeconds) {

@@ -4,8 +4,8 @@
 
 #include <fluidsynth.h>
 
+#include <memory>
 #include <string>
-
 
 namespace lumagrove {
 
@@ -24,6 +24,46 @@ inline constexpr float kSynthGain = 0.8f;
 // a sound server's buffer long enough that a busy machine does not starve
 // it, and FluidSynth's own messages silenced.
 fluid_settings_t* NewSynthSettings(int sampleRate);
+
+// Throws MediaError unless `path` is a MIDI file that can be read.
+void RequireMidiFile(const std::string& path);
+
+// The synthesizer with the sound font loaded, on the shared settings; what
+// plays it must have stopped before it goes. Throws MediaError when there is
+// no sound font or it cannot be loaded.
+class Synthesizer {
+ public:
+  explicit Synthesizer(int sampleRate);
+  fluid_settings_t* settings() const { return settings_.get(); }
+  fluid_synth_t* synth() const { return synth_.get(); }
+
+ private:
+  struct SettingsFreer {
+    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+  };
+  struct SynthFreer {
+    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+  };
+  std::unique_ptr<fluid_settings_t, SettingsFreer> settings_;
+  std::unique_ptr<fluid_synth_t, SynthFreer> synth_;  // declared after the settings: freed before them
+};
+
+// One melody played on a synthesizer from its start, stopped and freed with
+// this. Throws MediaError when the file cannot be played.
+class Melody {
+ public:
+  Melody(const Synthesizer& synthesizer, const std::string& path);
+  fluid_player_t* player() const { return player_.get(); }
+
+ private:
+  struct PlayerFreer {
+    void operator()(fluid_player_t* player) const {
+      fluid_player_stop(player);
+      delete_fluid_player(player);
+    }
+  };
+  std::unique_ptr<fluid_player_t, PlayerFreer> player_;
+};
 
 // Peaks above three quarters of full scale bent smoothly under it, so that
 // the louder gain never clips: what lies below is left as it is.
