@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media_formats.h"
 #include "platform/media_player.h"
 #include "platform/sound_file.h"
 

@@ -9,6 +9,8 @@
 // package stores are played, nothing is fetched, no other file is opened.
 #pragma once
 
+#include <string>
+
 namespace lumagrove {
 
 // FFmpeg's demuxer names: ASF (WMA, WMV), AVI, FLAC, Matroska (MKV, WebM),
@@ -19,5 +21,8 @@ inline constexpr const char kMediaContainers[] = "asf,avi,flac,matroska,mov,mp3,
 // The only protocol a media file is read through, also for whatever a
 // container asks to open beside itself.
 inline constexpr const char kMediaProtocols[] = "file";
+
+// A MIDI file, by its extension: the synthesizer plays it.
+bool isMidiFile(const std::string& path);
 
 }  // namespace lumagrove

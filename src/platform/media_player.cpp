@@ -1,25 +1,49 @@
 #include "platform/media_player.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
+#include <array>
 #include <optional>
 
+#include "platform/media_formats.h"
 #include "platform/midi/midi_player.h"
 #include "platform/mpv/mpv_player.h"
 
 namespace lumagrove {
 namespace {
 
-// Hands each file to the backend that plays its kind; the other is made only
-// when a file of its kind comes.
+// The players behind the media player interface, the first that takes a
+// file playing it.
+struct PlayerBackend {
+  bool (*takes)(const std::string& path);
+  std::unique_ptr<MediaPlayer> (*make)(const std::string& name, const AudioOutput& output);
+};
+
+const PlayerBackend kPlayerBackends[] = {
+    {isMidiFile,  // FluidSynth
+     [](const std::string& name, const AudioOutput& output) -> std::unique_ptr<MediaPlayer> {
+       return std::make_unique<MidiPlayer>(name, output);
+     }},
+    {[](const std::string&) { return true; },  // mpv: every other file
+     [](const std::string& name, const AudioOutput& output) -> std::unique_ptr<MediaPlayer> {
+       return std::make_unique<MpvPlayer>(name, output);
+     }},
+};
+constexpr std::size_t kBackendCount = std::size(kPlayerBackends);
+
+std::size_t backendIndexFor(const std::string& path) {
+  std::size_t index = 0;
+  while (!kPlayerBackends[index].takes(path)) ++index;  // the last takes every file
+  return index;
+}
+
+// Hands each file to the backend that plays its kind; a backend's player is
+// made only when a file of its kind comes.
 class SwitchingPlayer final : public MediaPlayer {
  public:
   SwitchingPlayer(std::string name, AudioOutput output) : name_(std::move(name)), output_(std::move(output)) {}
 
   void open() override {
     if (active_) active_->close();
-    active_ = &backendFor(fileName());
+    active_ = &playerFor(fileName());
     active_->setFileName(fileName());
     active_->open();
   }
@@ -36,49 +60,32 @@ class SwitchingPlayer final : public MediaPlayer {
   }
   // Only a file of the kind playing now can follow it on the same output.
   bool queue(const std::string& path) override {
-    return active_ && isMidiFile(path) == isMidiFile(fileName()) && active_->queue(path);
+    return active_ && backendIndexFor(path) == backendIndexFor(fileName()) && active_->queue(path);
   }
   bool setLooping(bool looping) override { return active_ && active_->setLooping(looping); }
 
  private:
-  MediaPlayer& backendFor(const std::string& path) {
-    auto& backend = isMidiFile(path) ? midi_ : other_;
-    if (!backend) {
-      if (isMidiFile(path)) {
-        backend = std::make_unique<MidiPlayer>(name_, output_);
-      } else {
-        backend = std::make_unique<MpvPlayer>(name_, output_);
-      }
-      backend->OnNotify = [this](MediaPlayer& from) {
+  MediaPlayer& playerFor(const std::string& path) {
+    const std::size_t index = backendIndexFor(path);
+    auto& player = players_[index];
+    if (!player) {
+      player = kPlayerBackends[index].make(name_, output_);
+      player->OnNotify = [this](MediaPlayer& from) {
         notify(from.notifyValue(), from.queuedTookOver() ? &from.fileName() : nullptr);
       };
-      if (volume_) backend->setVolume(*volume_);
+      if (volume_) player->setVolume(*volume_);
     }
-    return *backend;
+    return *player;
   }
 
   std::string name_;
   AudioOutput output_;
-  std::unique_ptr<MediaPlayer> midi_, other_;
+  std::array<std::unique_ptr<MediaPlayer>, kBackendCount> players_;
   MediaPlayer* active_ = nullptr;
   std::optional<int> volume_;
 };
 
 }  // namespace
-
-bool isMidiFile(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".mid" || extension == ".midi" || extension == ".rmi" || extension == ".kar";
-}
-
-AudioOutput AudioOutput::fromEnvironment() {
-  const char* value = std::getenv("LUMAGROVE_AUDIO_OUTPUT");
-  std::string text = value ? value : "";
-  if (text == "null") return {Kind::Null, {}};
-  if (text.starts_with("file:")) return {Kind::File, text.substr(5)};
-  return {};
-}
 
 std::unique_ptr<MediaPlayer> makeMediaPlayer(const std::string& name) {
   return std::make_unique<SwitchingPlayer>(name, AudioOutput::fromEnvironment());

@@ -80,12 +80,9 @@ struct AudioOutput {
   static AudioOutput fromEnvironment();
 };
 
-// A MIDI file, by its extension: the synthesizer plays it.
-bool isMidiFile(const std::string& path);
-
 // A player for music, sounds or videos by name ("music", "entry", "preview"):
 // MIDI files through the synthesizer, everything else through mpv, chosen by
-// the file's extension when it is opened.
+// the file's extension (isMidiFile, media_formats.h) when it is opened.
 std::unique_ptr<MediaPlayer> makeMediaPlayer(const std::string& name);
 
 }  // namespace lumagrove

@@ -1,6 +1,6 @@
 #include "platform/sound_file.h"
 
-#include "platform/media_player.h"
+#include "platform/media_formats.h"
 
 namespace lumagrove {
 

@@ -4,10 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstring>
 #include <thread>
-
-#include "platform/messages.h"
 
 extern char** environ;
 
@@ -34,18 +31,15 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-int RunAndWait(const std::vector<std::string>& arguments, const std::string& caption) {
+int RunAndWait(const std::vector<std::string>& arguments, int& startError) {
   pid_t pid = -1;
-  if (int error = spawn(arguments, pid); error != 0) {
-    if (!arguments.empty()) showMessage(caption, std::strerror(error), MessageIcon::None);
-    return -1;
-  }
-  return waitFor(pid);
+  startError = spawn(arguments, pid);
+  return startError == 0 ? waitFor(pid) : -1;
 }
 
 int RunAndWait(const std::vector<std::string>& arguments) {
-  pid_t pid = -1;
-  return spawn(arguments, pid) == 0 ? waitFor(pid) : -1;
+  int startError = 0;
+  return RunAndWait(arguments, startError);
 }
 
 bool RunDetached(const std::vector<std::string>& arguments) {
