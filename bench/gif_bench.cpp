@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
   ManualTimer timer;
   GifAnimation gif(timer);
   Services services(gif);
-  ItemLoader loader(package, argv[1], services, image, nullptr);
+  ShowState state = ShowStateOf(package);
+  ItemLoader loader(package, state, argv[1], services, image, nullptr);
   loader.assembleBackground(image.size());
 
   // The still picture, twice, so that the buffers an item change needs exist.

@@ -95,7 +95,8 @@ void BM_LoadImage24MpJpegAt1080p(benchmark::State& state) {
   Package package = readPackage(source);
   ShowServices services;
   NullSurface surface;
-  ItemLoader loader(package, program.string(), services, surface, nullptr);
+  ShowState showState = ShowStateOf(package);
+  ItemLoader loader(package, showState, program.string(), services, surface, nullptr);
   loader.assembleBackground({1920, 1080});
   for (auto _ : state) {
     loader.ShowNextAtOnce = true;

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   image.setGeometry(QGuiApplication::primaryScreen()->geometry());
   image.show();
   Services services;
-  ItemLoader loader(package, argv[1], services, image, nullptr);
+  ShowState state = ShowStateOf(package);
+  ItemLoader loader(package, state, argv[1], services, image, nullptr);
   loader.assembleBackground(image.size());
   ManualTimer timer;
   Host host(loader);

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   image.setGeometry(QGuiApplication::primaryScreen()->geometry());
   image.show();
   ShowServices services;
-  ItemLoader loader(package, argv[1], services, image, nullptr);
+  ShowState state = ShowStateOf(package);
+  ItemLoader loader(package, state, argv[1], services, image, nullptr);
   loader.assembleBackground(image.size());
   auto player = makeVideoPlayer();
   QtMediaPanel panel(&image);

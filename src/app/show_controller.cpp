@@ -42,16 +42,16 @@ std::optional<Input> inputOf(const QEvent* event) {
 
 }  // namespace
 
-ShowController::ShowController(QWidget& window, Package& package, ItemLoader& loader, CursorSwitch& cursor,
-                               bool presentation, std::function<void()> closeWindow)
+ShowController::ShowController(QWidget& window, const Package& package, ShowState& state, ItemLoader& loader,
+                               CursorSwitch& cursor, bool presentation, std::function<void()> closeWindow)
     : window_(window),
-      package_(package),
+      state_(state),
       loader_(loader),
       cursor_(cursor),
       presentation_(presentation),
       closeWindow_(std::move(closeWindow)),
       links_{package.string(kExitLink).text(), package.string(kF1Link).text()},
-      scheduler_(ScheduleOf(package, presentation), *this, timer_, package.strings[kDefaultEffects].bytes()),
+      scheduler_(ScheduleOf(package, presentation), *this, timer_, state.effectSelection),
       exitTest_(exitSettingsOf(package.directory), presentation) {
   connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
   loader_.onItemSeconds = [this](int item, int seconds) { scheduler_.setItemSeconds(item, seconds); };
@@ -82,9 +82,7 @@ ShowController::~ShowController() {
 void ShowController::start() {
   exitTest_.recordPointer(QCursor::pos());  // taken again when the window is shown
   if (presPanel_) exitTest_.setPanel(QRect(window_.mapToGlobal(presPanel_->pos()), presPanel_->size()));
-  bool desktopStart = package_.directory.DefaultDesktopStart;
-  scheduler_.startShow(desktopStart, loader_.ShowNextAtOnce);
-  package_.directory.DefaultDesktopStart = desktopStart;
+  scheduler_.startShow(state_.desktopStart, loader_.ShowNextAtOnce);
   if (!exitTestOn_) return;
   qApp->installEventFilter(this);
   filtering_ = true;

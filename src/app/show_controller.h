@@ -34,8 +34,8 @@ class ShowController final : public QObject, public ShowHost {
     std::string f1;    // replaces the exit link when F1 ended the show
   };
   // `closeWindow` closes the main window (FormClose follows).
-  ShowController(QWidget& window, Package& package, ItemLoader& loader, CursorSwitch& cursor, bool presentation,
-                 std::function<void()> closeWindow);
+  ShowController(QWidget& window, const Package& package, ShowState& state, ItemLoader& loader, CursorSwitch& cursor,
+                 bool presentation, std::function<void()> closeWindow);
   ~ShowController() override;
 
   // The show start: the first item, the timer, the exit test from now on.
@@ -91,7 +91,7 @@ class ShowController final : public QObject, public ShowHost {
   void PresPanelHideTimerTimer();
 
   QWidget& window_;
-  Package& package_;
+  ShowState& state_;
   ItemLoader& loader_;
   CursorSwitch& cursor_;
   bool presentation_;

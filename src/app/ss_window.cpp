@@ -49,7 +49,7 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
       store_(store),
       cursorDisplay_(cursorDisplay),
       cursor_(cursorDisplay),
-      loader_(package_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr) {
+      loader_(package_, state_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr) {
   image32_->hide();
   services_.gif = &gifAnimation_;
   connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { gifAnimation_.GifTimerTimer(); });
@@ -175,6 +175,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 
 bool TSSWindow::readPackage(bool configurationMode) {
   StartupSteps steps(store_, panel_, cursor_, monitorCount(), kind_ == RunKind::Presentation || options_.presentation,
+                     state_.background,
                      [this](const Package&) { loader_.assembleBackground(image32_->surfaceSize()); });
   steps.loadBanner = [this](const Package& package) { bannerImage_ = LoadBannerImage(options_.packageFile, package); };
   packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
@@ -182,6 +183,7 @@ bool TSSWindow::readPackage(bool configurationMode) {
     requestTerminate(1);
     return false;
   }
+  state_.begin(package_);
   title_ = steps.title();
   windowColor_ = steps.windowColor();
   settingsDamage_ = steps.settingsDamage();
@@ -201,7 +203,7 @@ void TSSWindow::prepareShow() {
     return;
   }
   if (kind_ != RunKind::Hack) openSecondMonitor();  // XScreenSaver runs another of us there
-  if (kind_ == RunKind::Hack && !hackSound_) package_.directory.MuteVideo = true;
+  if (kind_ == RunKind::Hack && !hackSound_) state_.muteVideo = true;
   loader_.needVideoItems = [this] { prepareVideo(); };
   prepareFlash();
   startShow();
@@ -219,7 +221,7 @@ void TSSWindow::prepareVideo() {
   } catch (const MediaError&) {
     return;  // video items are skipped
   }
-  videoItems_ = std::make_unique<VideoItems>(*MPlay, mediaPanel(), size(), package_.directory.MuteVideo,
+  videoItems_ = std::make_unique<VideoItems>(*MPlay, mediaPanel(), size(), state_.muteVideo,
                                              static_cast<int>(package_.items.size()), [this] {
                                                if (show_) show_->nextItemAtOnce();
                                              });
@@ -312,8 +314,8 @@ void TSSWindow::stopMedia() {
 
 void TSSWindow::startShow() {
   loader_.ShowNextAtOnce = true;
-  show_ = std::make_unique<ShowController>(*this, package_, loader_, cursor_, kind_ == RunKind::Presentation,
-                                       [this] { close(); });
+  show_ = std::make_unique<ShowController>(*this, package_, state_, loader_, cursor_,
+                                           kind_ == RunKind::Presentation, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
   show_->restartMedia = [this] {
     if (music_ && !package_.directory.DefaultMute) music_->resume();

@@ -127,7 +127,8 @@ class TSSWindow final : public QWidget {
   bool soundStarted_ = false;   // the sound was set up, or the show had ended by then
   std::thread mediaOpener_;     // opens the media libraries once the first picture is painted
   bool closedBySignal_ = false;
-  Package package_;
+  Package package_;   // read-only once the settings are applied
+  ShowState state_;   // what the run changes
   bool packageRead_ = false;
   PanelModel panel_;
   std::optional<std::string> settingsDamage_;  // the settings file cannot be read: it is never written

@@ -23,13 +23,12 @@ void StartupSteps::applySettings(Package& package) {
   title_ = package.string(kTitle).text();
 }
 
-void StartupSteps::chooseBackground(Package& package) {
-  auto& d = package.directory;
-  ChooseBackgroundColors(d);
-  windowColor_ = ColorFromColorRef(d.BackgroundColor);
+void StartupSteps::chooseBackground(const Package& package) {
+  background_ = ChooseBackgroundColors(package.directory);
+  windowColor_ = ColorFromColorRef(background_.color);
 }
 
-void StartupSteps::preparePlaylist(Package& package) {
+void StartupSteps::preparePlaylist(const Package& package) {
   std::optional<std::vector<std::string>> custom;
   if (panel_.rbPlayMyOwn) custom = LoadCustomPlayListNoWindow(store_, package.string(kTitle).text());
   playlist_ = PreparePlaylist(package.melodies, std::move(custom), package.directory.DefaultPlayOneRandom);

@@ -12,6 +12,7 @@
 #include "app/read_data.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
+#include "slideshow/show_state.h"
 #include "sound/playlist.h"
 
 namespace lumagrove {
@@ -19,14 +20,16 @@ namespace lumagrove {
 class StartupSteps final : public ReadDataSteps {
  public:
   using Hook = std::function<void(const Package&)>;
+  // The background's colours are chosen into `background`;
   // `paintBackground` runs after the item, mask and entry-sound records.
   StartupSteps(RegistryStore& store, PanelModel& panel, CursorSwitch& cursor, int monitorCount, bool presentation,
-               Hook paintBackground = {})
+               BackgroundColors& background, Hook paintBackground = {})
       : store_(store),
         panel_(panel),
         cursor_(cursor),
         monitorCount_(monitorCount),
         presentation_(presentation),
+        background_(background),
         paintBackground_(std::move(paintBackground)) {}
 
   // Configuration mode: LoadBannerImage, when set.
@@ -36,17 +39,17 @@ class StartupSteps final : public ReadDataSteps {
   }
 
   void applySettings(Package& package) override;
-  void chooseBackground(Package& package) override;
+  void chooseBackground(const Package& package) override;
   void paintBackgroundAndLogo(const Package& package) override {
     if (paintBackground_) paintBackground_(package);
   }
-  void preparePlaylist(Package& package) override;
+  void preparePlaylist(const Package& package) override;
   void applyPresentationExitRules(Package& package) override;
   void showCursor() override { cursor_.SetCursorVisible(true); }
 
   // The title, as the application and the main window show it.
   const std::string& title() const { return title_; }
-  // The main window's colour: `BackgroundColor` after the random choice.
+  // The main window's colour: the background's first colour as chosen.
   QColor windowColor() const { return windowColor_; }
   // Why the settings file could not be read, when it could not.
   const std::optional<std::string>& settingsDamage() const { return settingsDamage_; }
@@ -59,6 +62,7 @@ class StartupSteps final : public ReadDataSteps {
   CursorSwitch& cursor_;
   int monitorCount_;
   bool presentation_;
+  BackgroundColors& background_;
   Hook paintBackground_;
   std::string title_ = kDefaultApplicationTitle;
   QColor windowColor_ = Qt::black;

@@ -30,7 +30,7 @@ class CfgBox final : public QWidget {
  public:
   struct Context {
     PanelModel& panel;    // the settings as read; the controls edit it
-    Package& package;     // the website address gains its scheme here
+    const Package& package;
     RegistryStore& store;  // the user's own playlist
     QImage banner;        // LoadBannerImage's picture; null: an empty banner area
     std::optional<std::string> settingsDamage;  // why the settings file cannot be read
@@ -77,7 +77,7 @@ class CfgBox final : public QWidget {
   void click(std::string_view button, void (CfgBox::*handler)());
 
   PanelModel& panel_;
-  Package& package_;
+  const Package& package_;
   RegistryStore& store_;
   QImage banner_;
   std::optional<std::string> settingsDamage_;

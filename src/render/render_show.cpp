@@ -23,8 +23,9 @@ namespace {
 // first item.
 class RenderSteps final : public ReadDataSteps {
  public:
-  RenderSteps(const RenderRequest& request, QColor& windowColor, Playlist& playlist, std::vector<std::string>& notes)
-      : request_(request), windowColor_(windowColor), playlist_(playlist), notes_(notes) {}
+  RenderSteps(const RenderRequest& request, BackgroundColors& background, QColor& windowColor, Playlist& playlist,
+              std::vector<std::string>& notes)
+      : request_(request), background_(background), windowColor_(windowColor), playlist_(playlist), notes_(notes) {}
 
   void applySettings(Package& package) override {
     auto& d = package.directory;
@@ -34,16 +35,17 @@ class RenderSteps final : public ReadDataSteps {
     if (d.DefaultDesktopStart) notes_.push_back("the show starts with its first item, not with the desktop");
     d.DesktopBackground = d.DefaultDesktopStart = false;
   }
-  void chooseBackground(Package& package) override {
-    ChooseBackgroundColors(package.directory);
-    windowColor_ = ColorFromColorRef(package.directory.BackgroundColor);
+  void chooseBackground(const Package& package) override {
+    background_ = ChooseBackgroundColors(package.directory);
+    windowColor_ = ColorFromColorRef(background_.color);
   }
-  void preparePlaylist(Package& package) override {
+  void preparePlaylist(const Package& package) override {
     playlist_ = PreparePlaylist(package.melodies, std::nullopt, package.directory.DefaultPlayOneRandom);
   }
 
  private:
   const RenderRequest& request_;
+  BackgroundColors& background_;
   QColor& windowColor_;
   Playlist& playlist_;
   std::vector<std::string>& notes_;
@@ -54,7 +56,7 @@ bool isFlash(const Package& package, int index) {
          itemKindOf(package.items[index].Extension) == ItemKind::Flash;
 }
 
-Package readForRender(const RenderRequest& request, QColor& windowColor, Playlist& playlist,
+Package readForRender(const RenderRequest& request, ShowState& state, QColor& windowColor, Playlist& playlist,
                       std::vector<std::string>& notes) {
   // Seeded first: the start's random colours come from the generator too.
   if (request.seed) {
@@ -64,7 +66,7 @@ Package readForRender(const RenderRequest& request, QColor& windowColor, Playlis
   }
   FileSource file(request.packageFile);
   Package package;
-  RenderSteps steps(request, windowColor, playlist, notes);
+  RenderSteps steps(request, state.background, windowColor, playlist, notes);
   std::string title;
   try {
     ReadPackageData(file, false, steps, package, title);
@@ -72,6 +74,7 @@ Package readForRender(const RenderRequest& request, QColor& windowColor, Playlis
     throw RenderError(request.packageFile + " holds no valid package: " + error.what());
   }
   if (package.items.empty()) throw RenderError(request.packageFile + " holds no items to show");
+  state.begin(package);
   for (int i = 0; i < static_cast<int>(package.items.size()); ++i) {
     if (!isFlash(package, i)) return package;
   }
@@ -109,11 +112,11 @@ class RenderShow::Services final : public EngineServices {
 RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
     : request_(request),
       output_(std::move(output)),
-      package_(readForRender(request_, windowColor_, playlist_, notes_)),
+      package_(readForRender(request_, state_, windowColor_, playlist_, notes_)),
       surface_(request.size, windowColor_, clock_, request.fps, output_.pictures),
       panel_(surface_),
       services_(std::make_unique<Services>(*this)),
-      loader_(package_, request.packageFile, *services_, surface_, nullptr),
+      loader_(package_, state_, request.packageFile, *services_, surface_, nullptr),
       gifTimer_(clock_, [this] { gif_.GifTimerTimer(); }),
       musicPlayer_(clock_, mix_),
       entryPlayer_(clock_, mix_),
@@ -131,12 +134,11 @@ RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
   entrySounds_ = std::make_unique<EntrySounds>(entryPlayer_, package_, request.packageFile);
   services_->onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
   const int itemCount = static_cast<int>(package_.items.size());
-  videoItems_ = std::make_unique<VideoItems>(videoPlayer_, panel_, request.size, d.MuteVideo, itemCount,
+  videoItems_ = std::make_unique<VideoItems>(videoPlayer_, panel_, request.size, state_.muteVideo, itemCount,
                                              [this] { nextItemAtOnce(); });
   loader_.setVideoItems(videoItems_.get());
   videoPlayer_.onRepeat = [this] { beginItem(loader_.CurrentItem); };
-  scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_,
-                                           package_.strings[kDefaultEffects].bytes());
+  scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_, state_.effectSelection);
   clock_.afterEvent = [this] { settle(); };
   if (request.items) {
     wanted_ = *request.items;
@@ -194,12 +196,6 @@ void RenderShow::timerFired() {
   skipIfAsked();
 }
 
-int RenderShow::itemSeconds(int index) const {
-  const int own = package_.items.at(index).ItemSeconds;
-  const int seconds = own > 0 ? own : package_.directory.DefaultSeconds;
-  return seconds > 0 ? seconds : 1;
-}
-
 void RenderShow::endAt(Micros time) {
   if (!end_) end_ = time;
 }
@@ -215,7 +211,7 @@ void RenderShow::start() {
   // The only item of a show stays: a still picture for its display time
   // once for each item asked for; a video repeats, each pass one item.
   if (package_.items.size() == 1 && wanted_ > 0 && !loader_.videoPlaying()) {
-    clock_.schedule(Micros{wanted_} * itemSeconds(0) * 1000000, [this] { endAt(clock_.now()); });
+    clock_.schedule(Micros{wanted_} * scheduler_->displayIntervalMs(0) * 1000, [this] { endAt(clock_.now()); });
   }
 }
 

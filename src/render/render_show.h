@@ -103,7 +103,6 @@ class RenderShow final : public ShowHost {
   void nextItemAtOnce();
   void skipIfAsked();
   void endAt(Micros time);
-  int itemSeconds(int index) const;
   void takeSound(Micros until);
   void stopMedia();
 
@@ -112,7 +111,8 @@ class RenderShow final : public ShowHost {
   QColor windowColor_;
   Playlist playlist_;
   std::vector<std::string> notes_;
-  Package package_;
+  ShowState state_;  // before the package: the package is read into it
+  const Package package_;
   VirtualClock clock_;
   SoundMix mix_;
   RenderSurface surface_;

@@ -24,12 +24,12 @@ class ReadDataSteps {
   // Settings over the package's defaults, the panel's controls, the title.
   virtual void applySettings(Package&) {}
   // Show mode, before the records: background colours and style.
-  virtual void chooseBackground(Package&) {}
+  virtual void chooseBackground(const Package&) {}
   // Show mode, after the item, mask and entry-sound records: paint the
   // background and load the logo.
   virtual void paintBackgroundAndLogo(const Package&) {}
   // Show mode, after the melody records: custom playlist, one random melody.
-  virtual void preparePlaylist(Package&) {}
+  virtual void preparePlaylist(const Package&) {}
   // Presentation mode: only ESC ends the show, whatever was read.
   virtual void applyPresentationExitRules(Package&) {}
   // On failure, before the message: make the mouse cursor visible.

@@ -22,14 +22,6 @@ QColor fromBgr(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF
 
 int32_t RandomColorRef() { return Random(256) | Random(256) << 8 | Random(256) << 16; }
 
-void ChooseBackgroundColors(PackageDirectory& d) {
-  if (d.RandomColors) {
-    d.BackgroundColor = RandomColorRef();
-    d.BackgroundColor2 = RandomColorRef();
-  }
-  if (d.RandomGradient) d.GradientStyle = 1 + Random(8);
-}
-
 QColor ColorFromColorRef(int32_t value) {
   if (value == kNoColor) return Qt::white;
   if (value < 0) {

@@ -15,10 +15,4 @@ QColor ColorFromColorRef(int32_t value);
 // program's generator, as 0x00BBGGRR.
 int32_t RandomColorRef();
 
-struct PackageDirectory;
-
-// The background's colours and gradient as the show starts with them: new
-// random ones where the package asks for them.
-void ChooseBackgroundColors(PackageDirectory& directory);
-
 }  // namespace lumagrove

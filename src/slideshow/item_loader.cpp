@@ -127,16 +127,22 @@ QSize DrawnSizeFor(int mode, QSize picture, QSize screen) {
   return drawn.boundedTo(picture);
 }
 
-ItemLoader::ItemLoader(Package& package, std::string programFile, ShowServices& services, ShowSurface& main,
-                       ShowSurface* second)
-    : package_(package), programFile_(std::move(programFile)), services_(services), main_(main), second_(second) {}
+ItemLoader::ItemLoader(const Package& package, ShowState& state, std::string programFile, ShowServices& services,
+                       ShowSurface& main, ShowSurface* second)
+    : package_(package),
+      state_(state),
+      programFile_(std::move(programFile)),
+      services_(services),
+      main_(main),
+      second_(second) {}
 
 void ItemLoader::paintBackground(bool desktop) {
   const auto& d = package_.directory;
   if (desktop) {
     CopyDesktop(BackgroundBitmap);
   } else {
-    GradientFill(BackgroundBitmap, d.GradientStyle, d.BackgroundColor, d.BackgroundColor2,
+    const BackgroundColors& colors = state_.background;
+    GradientFill(BackgroundBitmap, colors.gradientStyle, colors.color, colors.color2,
                  {0, 0, size_.width(), size_.height()});
   }
   if (BackgroundPicture) {
@@ -212,9 +218,9 @@ bool ItemLoader::LoadMask(int maskIndex, QImage& mask) {
 }
 
 void ItemLoader::renewBackground() {
-  auto& d = package_.directory;
+  const auto& d = package_.directory;
   if (!d.RenewBackground || d.DesktopBackground) return;
-  ChooseBackgroundColors(d);
+  state_.background = ChooseBackgroundColors(d);
   paintBackground(false);
 }
 
@@ -243,7 +249,7 @@ void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& compositio
   if (IsGif) {
     makeOpaque(picture);
     if (loaded.transparentColor) {
-      QRgb background = ColorFromColorRef(package_.directory.BackgroundColor).rgb() & 0x00FFFFFF;
+      QRgb background = ColorFromColorRef(state_.background.color).rgb() & 0x00FFFFFF;
       replaceColor(picture, *loaded.transparentColor, background);
     }
   }
@@ -267,21 +273,23 @@ void ItemLoader::startVideo(const ItemRecord&, QImage& composition, int mode, in
   video_->start(path, mode, native);
   CurrentPicture = -1;
   CurrentItem = index;
-  package_.directory.DefaultDesktopStart = false;
+  state_.desktopStart = false;
 }
 
-void ItemLoader::startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path) {
+void ItemLoader::startFlash(const ItemRecord&, QImage& composition, int mode, int index,
+                            const std::string& path) {
   if (!flash_) throw PictureError("no Flash player");
   const FlashMovie movie = flash_->probe(path);
   showBehindMovie(composition);
-  const int seconds = flash_->start(path, mode, movie, item.ItemSeconds, composition);
-  if (seconds != item.ItemSeconds) {
-    item.ItemSeconds = seconds;
+  int& own = state_.itemSeconds.at(index);
+  const int seconds = flash_->start(path, mode, movie, own, composition);
+  if (seconds != own) {
+    own = seconds;
     if (onItemSeconds) onItemSeconds(index, seconds);
   }
   CurrentPicture = -1;
   CurrentItem = index;
-  package_.directory.DefaultDesktopStart = false;
+  state_.desktopStart = false;
 }
 
 void ItemLoader::showBehindMovie(QImage& composition) {
@@ -316,7 +324,8 @@ void ItemLoader::showLoadedInFull() {
 
 void ItemLoader::LoadImage(int index, bool desktopStart) {
   renewBackground();
-  ItemRecord* item = index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
+  const ItemRecord* item =
+      index >= 0 && index < static_cast<int>(package_.items.size()) ? &package_.items[index] : nullptr;
   IsGif = item && itemKindOf(item->Extension) == ItemKind::Gif;
   QImage composition = BackgroundBitmap.copy();
   if (IsGif) {

@@ -14,6 +14,7 @@
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
 #include "slideshow/flash_items.h"
+#include "slideshow/show_state.h"
 #include "slideshow/video_items.h"
 
 namespace lumagrove {
@@ -47,8 +48,10 @@ QSize DrawnSizeFor(int mode, QSize picture, QSize screen);
 
 class ItemLoader {
  public:
-  ItemLoader(Package& package, std::string programFile, ShowServices& services, ShowSurface& main,
-             ShowSurface* second);
+  // The run's changes (background colours, desktop start, a Flash item's
+  // display time) go to `state`; the package is only read.
+  ItemLoader(const Package& package, ShowState& state, std::string programFile, ShowServices& services,
+             ShowSurface& main, ShowSurface* second);
 
   // At start: the background (desktop snapshot or gradient, then the
   // package's background picture) and the logo. Throws PictureError when the
@@ -101,11 +104,12 @@ class ItemLoader {
   void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
   std::string extractItem(const ItemRecord& item);
   void startVideo(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
-  void startFlash(ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
+  void startFlash(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
   // What the screen shows behind a movie: the background and the logo.
   void showBehindMovie(QImage& composition);
 
-  Package& package_;
+  const Package& package_;
+  ShowState& state_;
   std::string programFile_;
   ShowServices& services_;
   ShowSurface& main_;

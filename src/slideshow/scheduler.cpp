@@ -28,8 +28,9 @@ bool Scheduler::flashItem(int index) const {
   return index >= 0 && index < static_cast<int>(settings_.itemIsFlash.size()) && settings_.itemIsFlash[index];
 }
 
-int Scheduler::itemInterval() const {
-  int item = host_.CurrentItem();
+int Scheduler::itemInterval() const { return displayIntervalMs(host_.CurrentItem()); }
+
+int Scheduler::displayIntervalMs(int item) const {
   int64_t seconds = settings_.seconds;
   if (item >= 0 && item < static_cast<int>(settings_.itemSeconds.size()) && settings_.itemSeconds[item] > 0) {
     seconds = settings_.itemSeconds[item];

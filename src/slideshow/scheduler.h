@@ -91,6 +91,10 @@ class Scheduler {
     if (item >= 0 && item < static_cast<int>(settings_.itemSeconds.size())) settings_.itemSeconds[item] = seconds;
   }
 
+  // How long item `item` shows, in milliseconds: its own time or the
+  // setting's, at least a second, at most kLongestIntervalMs.
+  int displayIntervalMs(int item) const;
+
   bool playing() const { return playing_; }
   bool Suspended() const { return suspended_; }
   int Counter() const { return counter_; }

@@ -19,11 +19,11 @@ class RecordingSteps : public ReadDataSteps {
   void loadBannerImage(const Package&) override { note("banner"); }
   void renameFormControls() override { note("captions"); }
   void applySettings(Package&) override { note("settings"); }
-  void chooseBackground(Package&) override { note("background colours"); }
+  void chooseBackground(const Package&) override { note("background colours"); }
   void paintBackgroundAndLogo(const Package& package) override {
     note("background and logo, items: " + std::to_string(package.items.size()));
   }
-  void preparePlaylist(Package& package) override {
+  void preparePlaylist(const Package& package) override {
     note("playlist, melodies: " + std::to_string(package.melodies.size()));
   }
   void applyPresentationExitRules(Package&) override { note("presentation exit rules"); }

@@ -87,7 +87,12 @@ sleep 1
 # input instead.
 as_user "swaymsg exec '$home/display.sh'" >/dev/null
 wait_for_file "$home/display" 5 || fail "sway gave no DISPLAY"
-as_user "DISPLAY='$(cat "$home/display")' xdotool key Escape"
-wait_for_file "$home/presentation.status" 5 || fail "Esc did not end the presentation"
+# On a busy machine the first press can come before XWayland has given the
+# window the keyboard: Esc is pressed again until the presentation ends.
+for ((try = 0; try < 5; try++)); do
+  as_user "DISPLAY='$(cat "$home/display")' xdotool key Escape"
+  wait_for_file "$home/presentation.status" 2 && break
+done
+[ -s "$home/presentation.status" ] || fail "Esc did not end the presentation"
 [ "$(cat presentation.status)" = 0 ] || fail "the presentation ended with status $(cat presentation.status)"
 echo "PASS"

@@ -51,7 +51,8 @@ QImage showGifItem(const std::filesystem::path& gif, int flags, const testing::T
   Package package = readPackage(source);
   ShowServices services;
   ScreenRecorder screen(kScreen);
-  ItemLoader loader(package, program, services, screen, nullptr);
+  ShowState state = ShowStateOf(package);
+  ItemLoader loader(package, state, program, services, screen, nullptr);
   loader.assembleBackground(kScreen);
   loader.ShowNextAtOnce = true;
   loader.LoadImage(0, false);

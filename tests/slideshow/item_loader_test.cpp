@@ -105,7 +105,8 @@ class ItemLoaderTest : public ::testing::Test {
     program_ = testing::writeProgramWithPackage(dir_ / "saver", plan_).string();
     FileSource source(program_);
     package_ = readPackage(source);
-    loader_ = std::make_unique<ItemLoader>(package_, program_, services_, main_, second);
+    state_ = ShowStateOf(package_);
+    loader_ = std::make_unique<ItemLoader>(package_, state_, program_, services_, main_, second);
     loader_->assembleBackground(kScreen);
     loader_->ShowNextAtOnce = true;
     return *loader_;
@@ -115,6 +116,7 @@ class ItemLoaderTest : public ::testing::Test {
   PackagePlan plan_;
   std::string program_;
   Package package_;
+  ShowState state_;
   RecordingServices services_;
   FakeSurface main_{kScreen};
   std::unique_ptr<ItemLoader> loader_;
@@ -288,7 +290,8 @@ TEST_F(ItemLoaderTest, AFlashMoviePlaysUntilTheNextItem) {
   EXPECT_EQ(player.calls.back(), "play SSIMG.swf 61x31 without input");
   EXPECT_EQ(main_.screen.pixel(100, 50), qRgb(0, 0, 0x40)) << "the background behind the panel";
   EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{1, kFlashUntilEndSeconds}}));
-  EXPECT_EQ(package_.items[1].ItemSeconds, kFlashUntilEndSeconds);
+  EXPECT_EQ(state_.itemSeconds[1], kFlashUntilEndSeconds);
+  EXPECT_EQ(package_.items[1].ItemSeconds, -1) << "the run's time is the run's: the package is only read";
   loader.LoadImage(1, false);  // shown again: the time is kept already
   EXPECT_EQ(kept.size(), 1u);
 
@@ -377,10 +380,11 @@ TEST_F(ItemLoaderTest, RenewedBackgroundsTakeNewColoursForEveryItem) {
   addPicture(solid(4, 4, Qt::red));
   ItemLoader& loader = start();
   loader.LoadImage(0, false);
-  int32_t first = package_.directory.BackgroundColor;
+  int32_t first = state_.background.color;
   QRgb corner = main_.screen.pixel(0, 0);
   loader.LoadImage(0, false);
-  EXPECT_NE(package_.directory.BackgroundColor, first);
+  EXPECT_NE(state_.background.color, first);
+  EXPECT_EQ(package_.directory.BackgroundColor, plan_.directory.BackgroundColor) << "the package is only read";
   EXPECT_NE(main_.screen.pixel(0, 0), corner);
 }
 
