@@ -49,7 +49,8 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
       store_(store),
       cursorDisplay_(cursorDisplay),
       cursor_(cursorDisplay),
-      loader_(package_, state_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr) {
+      loader_(package_, state_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr),
+      media_(package_, state_, options_.packageFile, services_, loader_) {
   image32_->hide();
   services_.gif = &gifAnimation_;
   connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { gifAnimation_.GifTimerTimer(); });
@@ -221,11 +222,9 @@ void TSSWindow::prepareVideo() {
   } catch (const MediaError&) {
     return;  // video items are skipped
   }
-  videoItems_ = std::make_unique<VideoItems>(*MPlay, mediaPanel(), size(), state_.muteVideo,
-                                             static_cast<int>(package_.items.size()), [this] {
-                                               if (show_) show_->nextItemAtOnce();
-                                             });
-  loader_.setVideoItems(videoItems_.get());
+  media_.addVideo(*MPlay, mediaPanel(), size(), [this] {
+    if (show_) show_->nextItemAtOnce();
+  });
 }
 
 void TSSWindow::prepareFlash() {
@@ -280,12 +279,7 @@ void TSSWindow::prepareSound() {
   } catch (const MediaError&) {
     return;  // no player: a silent show
   }
-  const auto& d = package_.directory;
-  music_ = std::make_unique<Music>(*SndPlay, package_, options_.packageFile, playlist_,
-                                   MusicSettings{d.DefaultLoop, d.DefaultShuffleMelody});
-  entrySounds_ = std::make_unique<EntrySounds>(*EnterSndPlay, package_, options_.packageFile);
-  services_.onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
-  if (services_.pendingEntrySound >= 0) entrySounds_->LoadEnterSound(services_.pendingEntrySound);
+  media_.addSound(*SndPlay, *EnterSndPlay, playlist_);
 }
 
 // The sound of a show that has begun: the libraries are opened on a thread
@@ -302,14 +296,12 @@ void TSSWindow::startSound() {
 void TSSWindow::startPlayers() {
   if (!show_ || show_->stopped()) return;
   if (kind_ != RunKind::Hack || hackSound_) prepareSound();
-  if (music_ && !package_.directory.DefaultMute) music_->start();
+  media_.startMusic();
 }
 
 void TSSWindow::stopMedia() {
-  if (videoItems_) videoItems_->stop();
+  media_.stop();
   if (flashItems_) flashItems_->CloseAndStopFlash();
-  if (music_) music_->stop();
-  if (entrySounds_) entrySounds_->stop();
 }
 
 void TSSWindow::startShow() {
@@ -318,7 +310,7 @@ void TSSWindow::startShow() {
                                            kind_ == RunKind::Presentation, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
   show_->restartMedia = [this] {
-    if (music_ && !package_.directory.DefaultMute) music_->resume();
+    media_.resumeMusic();
   };
   preparePasswordCheck();
   if (kind_ == RunKind::Hack) show_->leaveEndToHost();
@@ -466,8 +458,8 @@ void TSSWindow::FormClose() {
   if (secondWindow_) secondWindow_->close();
   if (ownsTheScreen(kind_)) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
-  if (music_ && kind_ != RunKind::Preview) music_->deleteCurrentMelodyFile();
-  if (videoItems_) videoItems_->stop();
+  if (media_.music() && kind_ != RunKind::Preview) media_.music()->deleteCurrentMelodyFile();
+  if (media_.videoItems()) media_.videoItems()->stop();
   if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();

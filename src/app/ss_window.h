@@ -28,8 +28,7 @@
 #include "platform/password_check.h"
 #include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
-#include "sound/entry_sounds.h"
-#include "sound/music.h"
+#include "show/show_media.h"
 
 #include <functional>
 
@@ -152,11 +151,9 @@ class TSSWindow final : public QWidget {
   Playlist playlist_;
   std::unique_ptr<MediaPlayer> SndPlay;       // the music
   std::unique_ptr<MediaPlayer> EnterSndPlay;  // the items' entry sounds
-  std::unique_ptr<Music> music_;
-  std::unique_ptr<EntrySounds> entrySounds_;
-  std::unique_ptr<VideoPlayer> MPlay;   // video items
-  MediaPanel* PanelDisplay = nullptr;   // a child widget of this window
-  std::unique_ptr<VideoItems> videoItems_;
+  std::unique_ptr<VideoPlayer> MPlay;         // video items
+  MediaPanel* PanelDisplay = nullptr;         // a child widget of this window
+  ShowMedia media_;                           // after the players: it goes before them
   std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
   QtSlideTimer flashTimer_;                   // FlashTimer
   std::unique_ptr<FlashItems> flashItems_;

@@ -121,22 +121,17 @@ RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
       musicPlayer_(clock_, mix_),
       entryPlayer_(clock_, mix_),
       videoPlayer_(clock_, mix_, surface_, panel_),
+      media_(package_, state_, request.packageFile, *services_, loader_),
       slideTimer_(clock_, [this] { timerFired(); }) {
-  const auto& d = package_.directory;
   try {
     loader_.assembleBackground(request.size);
   } catch (const std::exception& error) {
     throw RenderError(request.packageFile + " holds no valid package: " + error.what());
   }
   services_->gif = &gif_;
-  music_ = std::make_unique<Music>(musicPlayer_, package_, request.packageFile, playlist_,
-                                   MusicSettings{d.DefaultLoop, d.DefaultShuffleMelody});
-  entrySounds_ = std::make_unique<EntrySounds>(entryPlayer_, package_, request.packageFile);
-  services_->onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
+  media_.addSound(musicPlayer_, entryPlayer_, playlist_);
   const int itemCount = static_cast<int>(package_.items.size());
-  videoItems_ = std::make_unique<VideoItems>(videoPlayer_, panel_, request.size, state_.muteVideo, itemCount,
-                                             [this] { nextItemAtOnce(); });
-  loader_.setVideoItems(videoItems_.get());
+  media_.addVideo(videoPlayer_, panel_, request.size, [this] { nextItemAtOnce(); });
   videoPlayer_.onRepeat = [this] { beginItem(loader_.CurrentItem); };
   scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_, state_.effectSelection);
   clock_.afterEvent = [this] { settle(); };
@@ -155,7 +150,7 @@ RenderShow::~RenderShow() {
 void RenderShow::settle() {
   // A melody is copied out on a thread and starts from the Qt event queue:
   // both at the time of the event that asked for it.
-  if (music_) music_->waitForCopy();
+  if (media_.music()) media_.music()->waitForCopy();
   QCoreApplication::processEvents();
 }
 
@@ -201,7 +196,7 @@ void RenderShow::endAt(Micros time) {
 }
 
 void RenderShow::start() {
-  if (!package_.directory.DefaultMute) music_->start();
+  media_.startMusic();
   settle();
   loader_.ShowNextAtOnce = true;
   bool desktopStart = false;
@@ -223,9 +218,7 @@ void RenderShow::takeSound(Micros until) {
 
 void RenderShow::stopMedia() {
   gif_.StopGif();
-  if (videoItems_) videoItems_->stop();
-  if (music_) music_->stop();
-  if (entrySounds_) entrySounds_->stop();
+  media_.stop();
 }
 
 RenderSummary RenderShow::run(const std::function<bool(const RenderProgress&)>& progress) {

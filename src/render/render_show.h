@@ -24,8 +24,7 @@
 #include "slideshow/item_loader.h"
 #include "slideshow/scheduler.h"
 #include "slideshow/video_items.h"
-#include "sound/entry_sounds.h"
-#include "sound/music.h"
+#include "show/show_media.h"
 #include "sound/playlist.h"
 
 namespace lumagrove {
@@ -124,9 +123,7 @@ class RenderShow final : public ShowHost {
   RenderSoundPlayer musicPlayer_;
   RenderSoundPlayer entryPlayer_;
   RenderVideoPlayer videoPlayer_;
-  std::unique_ptr<Music> music_;
-  std::unique_ptr<EntrySounds> entrySounds_;
-  std::unique_ptr<VideoItems> videoItems_;
+  ShowMedia media_;
   VirtualTimer slideTimer_;
   std::unique_ptr<Scheduler> scheduler_;
   bool completionPending_ = false;
