@@ -49,11 +49,10 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
       store_(store),
       cursorDisplay_(cursorDisplay),
       cursor_(cursorDisplay),
-      loader_(package_, state_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), nullptr),
-      media_(package_, state_, options_.packageFile, services_, loader_) {
+      parts_(package_, state_, options_.packageFile, services_, *(image32_ = new ShowImage(this)), gifTimer_,
+             GifAnimation::LateFrames::LookAgainLater) {
   image32_->hide();
-  services_.gif = &gifAnimation_;
-  connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { gifAnimation_.GifTimerTimer(); });
+  connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { parts_.gif.GifTimerTimer(); });
   setWindowTitle(QString::fromStdString(title_));
   windowColor_ = Qt::black;
   FormCreate();
@@ -177,7 +176,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
 bool TSSWindow::readPackage(bool configurationMode) {
   StartupSteps steps(store_, panel_, cursor_, monitorCount(), kind_ == RunKind::Presentation || options_.presentation,
                      state_.background,
-                     [this](const Package&) { loader_.assembleBackground(image32_->surfaceSize()); });
+                     [this](const Package&) { parts_.loader.assembleBackground(image32_->surfaceSize()); });
   steps.loadBanner = [this](const Package& package) { bannerImage_ = LoadBannerImage(options_.packageFile, package); };
   packageRead_ = ReadData(options_.packageFile, configurationMode, steps, package_);
   if (!packageRead_) {
@@ -205,7 +204,7 @@ void TSSWindow::prepareShow() {
   }
   if (kind_ != RunKind::Hack) openSecondMonitor();  // XScreenSaver runs another of us there
   if (kind_ == RunKind::Hack && !hackSound_) state_.muteVideo = true;
-  loader_.needVideoItems = [this] { prepareVideo(); };
+  parts_.loader.needVideoItems = [this] { prepareVideo(); };
   prepareFlash();
   startShow();
 }
@@ -222,7 +221,7 @@ void TSSWindow::prepareVideo() {
   } catch (const MediaError&) {
     return;  // video items are skipped
   }
-  media_.addVideo(*MPlay, mediaPanel(), size(), [this] {
+  parts_.media.addVideo(*MPlay, mediaPanel(), size(), [this] {
     if (show_) show_->nextItemAtOnce();
   });
 }
@@ -247,7 +246,7 @@ void TSSWindow::prepareFlash() {
       },
       package_.directory.DefaultSeconds);
   connect(&flashTimer_.timer, &QTimer::timeout, this, [this] { flashItems_->FlashTimerTimer(); });
-  loader_.setFlashItems(flashItems_.get());
+  parts_.loader.setFlashItems(flashItems_.get());
 }
 
 // The password is asked only of a show the host started with /s, and only
@@ -279,7 +278,7 @@ void TSSWindow::prepareSound() {
   } catch (const MediaError&) {
     return;  // no player: a silent show
   }
-  media_.addSound(*SndPlay, *EnterSndPlay, playlist_);
+  parts_.media.addSound(*SndPlay, *EnterSndPlay, playlist_);
 }
 
 // The sound of a show that has begun: the libraries are opened on a thread
@@ -296,21 +295,21 @@ void TSSWindow::startSound() {
 void TSSWindow::startPlayers() {
   if (!show_ || show_->stopped()) return;
   if (kind_ != RunKind::Hack || hackSound_) prepareSound();
-  media_.startMusic();
+  parts_.media.startMusic();
 }
 
 void TSSWindow::stopMedia() {
-  media_.stop();
+  parts_.media.stop();
   if (flashItems_) flashItems_->CloseAndStopFlash();
 }
 
 void TSSWindow::startShow() {
-  loader_.ShowNextAtOnce = true;
-  show_ = std::make_unique<ShowController>(*this, package_, state_, loader_, cursor_,
+  parts_.loader.ShowNextAtOnce = true;
+  show_ = std::make_unique<ShowController>(*this, package_, state_, parts_.loader, cursor_,
                                            kind_ == RunKind::Presentation, [this] { close(); });
   show_->stopMedia = [this] { stopMedia(); };
   show_->restartMedia = [this] {
-    media_.resumeMusic();
+    parts_.media.resumeMusic();
   };
   preparePasswordCheck();
   if (kind_ == RunKind::Hack) show_->leaveEndToHost();
@@ -326,7 +325,7 @@ void TSSWindow::startShow() {
 void TSSWindow::openSecondMonitor() {
   const auto screens = QGuiApplication::screens();
   bool dualMonitor = screens.size() > 1 && !package_.directory.DefaultDisableTwoMonitors;
-  loader_.DualMonitor = dualMonitor;
+  parts_.loader.DualMonitor = dualMonitor;
   if (!dualMonitor) return;
   secondWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   secondWindow_->setWindowTitle(QString::fromStdString(title_));
@@ -337,7 +336,7 @@ void TSSWindow::openSecondMonitor() {
   secondWindow_->setGeometry(screens[1]->geometry());
   secondImage_ = new ShowImage(secondWindow_.get());
   secondImage_->setGeometry(QRect(QPoint(0, 0), screens[1]->geometry().size()));
-  loader_.setSecondSurface(secondImage_);
+  parts_.loader.setSecondSurface(secondImage_);
   secondScreen_ = screens[1];
   connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
     if (gone == secondScreen_) leaveSecondMonitor();
@@ -349,8 +348,8 @@ void TSSWindow::openSecondMonitor() {
 // still draw into it until its end.
 void TSSWindow::leaveSecondMonitor() {
   secondScreen_ = nullptr;
-  loader_.DualMonitor = false;
-  loader_.setSecondSurface(nullptr);
+  parts_.loader.DualMonitor = false;
+  parts_.loader.setSecondSurface(nullptr);
   secondWindow_->hide();
 }
 
@@ -458,8 +457,8 @@ void TSSWindow::FormClose() {
   if (secondWindow_) secondWindow_->close();
   if (ownsTheScreen(kind_)) cursor_.SetCursorVisible(true);
   if (!MadeTempFolder().empty()) std::remove((MadeTempFolder() + "SSDATA.DAT").c_str());
-  if (media_.music() && kind_ != RunKind::Preview) media_.music()->deleteCurrentMelodyFile();
-  if (media_.videoItems()) media_.videoItems()->stop();
+  if (parts_.media.music() && kind_ != RunKind::Preview) parts_.media.music()->deleteCurrentMelodyFile();
+  if (parts_.media.videoItems()) parts_.media.videoItems()->stop();
   if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();

@@ -28,7 +28,7 @@
 #include "platform/password_check.h"
 #include "slideshow/flash_items.h"
 #include "slideshow/video_items.h"
-#include "show/show_media.h"
+#include "show/show_parts.h"
 
 #include <functional>
 
@@ -60,7 +60,7 @@ class TSSWindow final : public QWidget {
   const Package& package() const { return package_; }
   QWidget* secondMonitorWindow() const { return secondWindow_.get(); }
   ShowImage* image32() const { return image32_; }
-  ItemLoader& loader() { return loader_; }
+  ItemLoader& loader() { return parts_.loader; }
   ShowController* showController() const { return show_.get(); }
 
   // SIGTERM, SIGINT, SIGHUP: an orderly close without the exit link and banner;
@@ -143,17 +143,15 @@ class TSSWindow final : public QWidget {
   ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window
   ShowImage* secondImage_ = nullptr;  // the same on the second monitor
   QtSlideTimer gifTimer_;  // GifTimer
-  GifAnimation gifAnimation_{gifTimer_};
   EngineServices services_;
-  ItemLoader loader_;
-  QTimer hostWatch_;
-  std::unique_ptr<ShowController> show_;
   Playlist playlist_;
   std::unique_ptr<MediaPlayer> SndPlay;       // the music
   std::unique_ptr<MediaPlayer> EnterSndPlay;  // the items' entry sounds
   std::unique_ptr<VideoPlayer> MPlay;         // video items
   MediaPanel* PanelDisplay = nullptr;         // a child widget of this window
-  ShowMedia media_;                           // after the players: it goes before them
+  ShowParts parts_;                           // after the players: it goes before them
+  QTimer hostWatch_;
+  std::unique_ptr<ShowController> show_;      // after the parts: it goes before them
   std::unique_ptr<FlashPlayer> flashPlayer_;  // only when the package holds a Flash movie
   QtSlideTimer flashTimer_;                   // FlashTimer
   std::unique_ptr<FlashItems> flashItems_;

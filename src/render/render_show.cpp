@@ -116,23 +116,22 @@ RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
       surface_(request.size, windowColor_, clock_, request.fps, output_.pictures),
       panel_(surface_),
       services_(std::make_unique<Services>(*this)),
-      loader_(package_, state_, request.packageFile, *services_, surface_, nullptr),
-      gifTimer_(clock_, [this] { gif_.GifTimerTimer(); }),
+      gifTimer_(clock_, [this] { parts_.gif.GifTimerTimer(); }),
       musicPlayer_(clock_, mix_),
       entryPlayer_(clock_, mix_),
       videoPlayer_(clock_, mix_, surface_, panel_),
-      media_(package_, state_, request.packageFile, *services_, loader_),
+      parts_(package_, state_, request.packageFile, *services_, surface_, gifTimer_,
+             GifAnimation::LateFrames::WaitForThem),
       slideTimer_(clock_, [this] { timerFired(); }) {
   try {
-    loader_.assembleBackground(request.size);
+    parts_.loader.assembleBackground(request.size);
   } catch (const std::exception& error) {
     throw RenderError(request.packageFile + " holds no valid package: " + error.what());
   }
-  services_->gif = &gif_;
-  media_.addSound(musicPlayer_, entryPlayer_, playlist_);
+  parts_.media.addSound(musicPlayer_, entryPlayer_, playlist_);
   const int itemCount = static_cast<int>(package_.items.size());
-  media_.addVideo(videoPlayer_, panel_, request.size, [this] { nextItemAtOnce(); });
-  videoPlayer_.onRepeat = [this] { beginItem(loader_.CurrentItem); };
+  parts_.media.addVideo(videoPlayer_, panel_, request.size, [this] { nextItemAtOnce(); });
+  videoPlayer_.onRepeat = [this] { beginItem(parts_.loader.CurrentItem); };
   scheduler_ = std::make_unique<Scheduler>(ScheduleOf(package_, false), *this, slideTimer_, state_.effectSelection);
   clock_.afterEvent = [this] { settle(); };
   if (request.items) {
@@ -150,7 +149,7 @@ RenderShow::~RenderShow() {
 void RenderShow::settle() {
   // A melody is copied out on a thread and starts from the Qt event queue:
   // both at the time of the event that asked for it.
-  if (media_.music()) media_.music()->waitForCopy();
+  if (parts_.media.music()) parts_.media.music()->waitForCopy();
   QCoreApplication::processEvents();
 }
 
@@ -162,7 +161,7 @@ void RenderShow::LoadImage(int index, bool desktopStart) {
     skipNow_ = true;
     return;
   }
-  if (beginItem(index)) loader_.LoadImage(index, desktopStart);
+  if (beginItem(index)) parts_.loader.LoadImage(index, desktopStart);
 }
 
 bool RenderShow::beginItem(int index) {
@@ -196,16 +195,16 @@ void RenderShow::endAt(Micros time) {
 }
 
 void RenderShow::start() {
-  media_.startMusic();
+  parts_.media.startMusic();
   settle();
-  loader_.ShowNextAtOnce = true;
+  parts_.loader.ShowNextAtOnce = true;
   bool desktopStart = false;
-  scheduler_->startShow(desktopStart, loader_.ShowNextAtOnce);
+  scheduler_->startShow(desktopStart, parts_.loader.ShowNextAtOnce);
   settle();
   skipIfAsked();
   // The only item of a show stays: a still picture for its display time
   // once for each item asked for; a video repeats, each pass one item.
-  if (package_.items.size() == 1 && wanted_ > 0 && !loader_.videoPlaying()) {
+  if (package_.items.size() == 1 && wanted_ > 0 && !parts_.loader.videoPlaying()) {
     clock_.schedule(Micros{wanted_} * scheduler_->displayIntervalMs(0) * 1000, [this] { endAt(clock_.now()); });
   }
 }
@@ -217,8 +216,8 @@ void RenderShow::takeSound(Micros until) {
 }
 
 void RenderShow::stopMedia() {
-  gif_.StopGif();
-  media_.stop();
+  parts_.gif.StopGif();
+  parts_.media.stop();
 }
 
 RenderSummary RenderShow::run(const std::function<bool(const RenderProgress&)>& progress) {

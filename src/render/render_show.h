@@ -24,7 +24,7 @@
 #include "slideshow/item_loader.h"
 #include "slideshow/scheduler.h"
 #include "slideshow/video_items.h"
-#include "show/show_media.h"
+#include "show/show_parts.h"
 #include "sound/playlist.h"
 
 namespace lumagrove {
@@ -81,11 +81,11 @@ class RenderShow final : public ShowHost {
 
   // ShowHost
   void LoadImage(int index, bool desktopStart) override;
-  int CurrentItem() const override { return loader_.CurrentItem; }
-  bool VideoPlaying() const override { return loader_.videoPlaying(); }
-  bool FlashShowing() const override { return loader_.flashShowing(); }
-  void StopGif() override { gif_.StopGif(); }
-  void AnimateGif() override { gif_.AnimateGif(); }
+  int CurrentItem() const override { return parts_.loader.CurrentItem; }
+  bool VideoPlaying() const override { return parts_.loader.videoPlaying(); }
+  bool FlashShowing() const override { return parts_.loader.flashShowing(); }
+  void StopGif() override { parts_.gif.StopGif(); }
+  void AnimateGif() override { parts_.gif.AnimateGif(); }
   void FinishScreenSaver(bool) override {}
   bool transitionBusy() const override { return completionPending_; }
   bool finishing() const override { return false; }
@@ -117,13 +117,11 @@ class RenderShow final : public ShowHost {
   RenderSurface surface_;
   RenderPanel panel_;
   std::unique_ptr<Services> services_;
-  ItemLoader loader_;
   VirtualTimer gifTimer_;
-  GifAnimation gif_{gifTimer_, GifAnimation::LateFrames::WaitForThem};
   RenderSoundPlayer musicPlayer_;
   RenderSoundPlayer entryPlayer_;
   RenderVideoPlayer videoPlayer_;
-  ShowMedia media_;
+  ShowParts parts_;  // after the players: it goes before them
   VirtualTimer slideTimer_;
   std::unique_ptr<Scheduler> scheduler_;
   bool completionPending_ = false;
