@@ -107,6 +107,11 @@ bool ShowController::eventFilter(QObject* watched, QEvent* event) {
   // Losing the activation is told to the show's widget, not to its window.
   bool deactivation = event->type() == QEvent::WindowDeactivate && watched == &window_;
   if (!watched->isWindowType() && !deactivation) return false;
+  if (event->type() == QEvent::MouseMove && firstMotionIsPlace_) {
+    firstMotionIsPlace_ = false;
+    exitTest_.recordPointer(QCursor::pos());
+    return false;
+  }
   if (event->type() == QEvent::MouseMove && presPanel_ && presPanel_->isVisible() &&
       presPanel_->geometry().contains(window_.mapFromGlobal(QCursor::pos()))) {
     presPanelHideTimer_.start(kPanelHideMs);

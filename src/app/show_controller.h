@@ -42,6 +42,11 @@ class ShowController final : public QObject, public ShowHost {
   void start();
   // The host ends the show (XScreenSaver): no input of ours ends it.
   void leaveEndToHost() { exitTestOn_ = false; }
+  // The X server knows the pointer's place only once the pointer has come
+  // over one of its windows (XWayland, until the compositor shows the
+  // pointer over the show): the first movement tells the place movements
+  // count from, and ends nothing.
+  void pointerPlaceFromFirstMotion() { firstMotionIsPlace_ = true; }
   // Everything stops; the exit test is removed (FormHide).
   void stop();
   bool stopped() const { return stopped_; }
@@ -104,6 +109,7 @@ class ShowController final : public QObject, public ShowHost {
   QTimer presPanelHideTimer_;
   bool filtering_ = false;
   bool exitTestOn_ = true;
+  bool firstMotionIsPlace_ = false;
   bool stopped_ = false;
 };
 

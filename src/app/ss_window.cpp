@@ -24,6 +24,7 @@
 #include "exit/links.h"
 #include "package/temp_folder.h"
 #include "platform/lazy_library.h"
+#include "platform/display.h"
 #include "platform/messages.h"
 #include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
@@ -313,6 +314,9 @@ void TSSWindow::startShow() {
   };
   preparePasswordCheck();
   if (kind_ == RunKind::Hack) show_->leaveEndToHost();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && XServerIsXWayland()) {
+    show_->pointerPlaceFromFirstMotion();
+  }
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };

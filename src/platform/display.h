@@ -29,6 +29,10 @@ QtPlatform ChooseQtPlatform(const DisplayEnvironment& environment);
 // This process's environment; opens and closes a connection to $DISPLAY.
 DisplayEnvironment CurrentDisplayEnvironment();
 
+// Whether the X server on DISPLAY is a Wayland compositor's XWayland; opens
+// and closes a connection to it.
+bool XServerIsXWayland();
+
 // The platform chosen for this process, made Qt's choice too (it sets
 // QT_QPA_PLATFORM for Qt and the programs started from here). Call before
 // the QApplication is made.

@@ -2,8 +2,9 @@
 # with a 2-second timeout starts the show, which fills the output although Qt
 # is told to use its Wayland platform; a key (through the compositor) ends it
 # with status 0; Esc ends a presentation and other keys do not. Screenshots
-# with grim, keys with wtype. (The headless backend has no pointer device, so
-# pointer movement is left to the X11 tests.)
+# with grim, keys with wtype, the pointer through the compositor's virtual
+# pointer (the headless backend has no pointer device): a 3-pixel move leaves
+# the show, a 10-pixel move ends it.
 # sway refuses to run as root: as root, the test runs it as a throwaway user
 # it makes and removes.
 source "$(dirname "$0")/lib.sh"
@@ -18,6 +19,7 @@ cd "$home"
 for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
 three_item_manifest saver.toml "Sway Saver" $'seconds = 60\neffects = []'
 "$BUILD/lumapack" build saver.toml -o saver.scr >/dev/null
+cp "$BUILD/tests/e2e/virtual_pointer" .
 # The show as swayidle starts it, with Qt told to use Wayland as some
 # desktops tell every program; its status goes to a file.
 cat >show.sh <<'SH'
@@ -55,6 +57,14 @@ for ((tick = 0; tick < 100; tick++)); do [ -S "$home/runtime/wayland-1" ] && bre
 [ -S "$home/runtime/wayland-1" ] || fail "sway did not start: $(cat sway.log)"
 sleep 0.5
 [ "$(colour_at 320 240)" != "255,0,0" ] || fail "the output is red before the show"
+# The pointer, plugged in for the whole session: each line written to fd 7
+# moves it.
+mkfifo moves
+[ "$user" = "$(id -un)" ] || chown "$user" moves
+exec 7<>moves
+as_user "./virtual_pointer <moves >pointer_device.log 2>&1 &"
+echo "-1000 -1000" >&7  # to the top left corner, then out of the way of the pixels looked at
+echo "100 400" >&7
 
 # Idle for 2 seconds: swayidle starts the show, through XWayland.
 as_user "swaymsg exec '$home/idle.sh'" >/dev/null
@@ -67,7 +77,7 @@ for ((tick = 0; tick < 100; tick++)); do
   fi
   sleep 0.1
 done
-[ -n "$shown" ] || fail "the idle show never filled the output: $(cat idle.log 2>/dev/null)"
+[ -n "$shown" ] || fail "the idle show never filled the output: $(cat idle.log pointer_device.log 2>/dev/null)"
 sleep 0.5
 as_user "wtype x"
 wait_for_file "$home/idle.status" 5 || fail "a key did not end the show: $(cat idle.log)"
@@ -95,4 +105,16 @@ for ((try = 0; try < 5; try++)); do
 done
 [ -s "$home/presentation.status" ] || fail "Esc did not end the presentation"
 [ "$(cat presentation.status)" = 0 ] || fail "the presentation ended with status $(cat presentation.status)"
+
+# The pointer: a move of 3 pixels leaves the show, one of 10 ends it.
+as_user "swaymsg exec '$home/show.sh $home/saver.scr /s $home/pointer'" >/dev/null
+for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
+[ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show for the pointer did not show"
+sleep 1
+echo "3 0" >&7
+sleep 1
+[ ! -e pointer.status ] || fail "a 3-pixel move ended the show: $(cat pointer.log pointer_device.log)"
+echo "10 0" >&7
+wait_for_file "$home/pointer.status" 5 || fail "a 10-pixel move did not end the show: $(cat pointer.log)"
+[ "$(cat pointer.status)" = 0 ] || fail "the show ended with status $(cat pointer.status): $(cat pointer.log)"
 echo "PASS"

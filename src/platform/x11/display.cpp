@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstdlib>
 
@@ -28,6 +29,26 @@ DisplayEnvironment CurrentDisplayEnvironment() {
   environment.requestedPlatform = requested ? requested : "";
   if (ChooseQtPlatform(environment) != QtPlatform::Headless) environment.x11Answers = x11Answers();
   return environment;
+}
+
+// XWayland names its outputs XWAYLAND0, XWAYLAND1, ... (newer ones also
+// have an extension of that name; Debian 12's has not).
+bool XServerIsXWayland() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  int opcode = 0, event = 0, error = 0;
+  bool xwayland = XQueryExtension(display, "XWAYLAND", &opcode, &event, &error);
+  if (XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display))) {
+    for (int i = 0; i < resources->noutput && !xwayland; ++i) {
+      if (XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i])) {
+        xwayland = std::string_view(output->name, static_cast<std::size_t>(output->nameLen)).starts_with("XWAYLAND");
+        XRRFreeOutputInfo(output);
+      }
+    }
+    XRRFreeScreenResources(resources);
+  }
+  XCloseDisplay(display);
+  return xwayland;
 }
 
 QtPlatform SelectQtPlatform() {
