@@ -331,7 +331,13 @@ void TSSWindow::openSecondMonitor() {
   bool dualMonitor = screens.size() > 1 && !package_.directory.DefaultDisableTwoMonitors;
   parts_.loader.DualMonitor = dualMonitor;
   if (!dualMonitor) return;
-  secondWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+  // A Wayland compositor puts XWayland's managed windows where it likes, all
+  // on one output; one it does not manage goes where the window says.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && XServerIsXWayland()) {
+    flags |= Qt::BypassWindowManagerHint;
+  }
+  secondWindow_ = std::make_unique<QWidget>(nullptr, flags);
   secondWindow_->setWindowTitle(QString::fromStdString(title_));
   QPalette palette = secondWindow_->palette();
   palette.setColor(QPalette::Window, windowColor_);

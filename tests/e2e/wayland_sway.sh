@@ -4,7 +4,8 @@
 # with status 0; Esc ends a presentation and other keys do not. Screenshots
 # with grim, keys with wtype, the pointer through the compositor's virtual
 # pointer (the headless backend has no pointer device): a 3-pixel move leaves
-# the show, a 10-pixel move ends it.
+# the show, a 10-pixel move ends it. With a second output the items take
+# turns on the two, each filled.
 # sway refuses to run as root: as root, the test runs it as a throwaway user
 # it makes and removes.
 source "$(dirname "$0")/lib.sh"
@@ -19,6 +20,8 @@ cd "$home"
 for colour in red lime blue; do convert -size 32x24 xc:$colour $colour.png; done
 three_item_manifest saver.toml "Sway Saver" $'seconds = 60\neffects = []'
 "$BUILD/lumapack" build saver.toml -o saver.scr >/dev/null
+three_item_manifest turns.toml "Sway Turns" $'seconds = 2\neffects = []'
+"$BUILD/lumapack" build turns.toml -o turns.scr >/dev/null
 cp "$BUILD/tests/e2e/virtual_pointer" .
 # The show as swayidle starts it, with Qt told to use Wayland as some
 # desktops tell every program; its status goes to a file.
@@ -117,4 +120,26 @@ sleep 1
 echo "10 0" >&7
 wait_for_file "$home/pointer.status" 5 || fail "a 10-pixel move did not end the show: $(cat pointer.log)"
 [ "$(cat pointer.status)" = 0 ] || fail "the show ended with status $(cat pointer.status): $(cat pointer.log)"
+
+# A second output: the first item shows on the first, the second on the
+# second, each output filled to its corners.
+as_user "swaymsg create_output" >/dev/null
+as_user "swaymsg output HEADLESS-2 resolution 640x480 position 640 0" >/dev/null
+as_user "swaymsg exec '$home/show.sh $home/turns.scr /s $home/turns'" >/dev/null
+turns=
+for ((tick = 0; tick < 80; tick++)); do
+  as_user "grim -o HEADLESS-1 one.png" && as_user "grim -o HEADLESS-2 two.png" || fail "grim could not take the outputs"
+  if [ "$(pixel one.png 320 240)" = "255,0,0" ] && [ "$(pixel one.png 2 2)" = "255,0,0" ] &&
+    [ "$(pixel two.png 320 240)" = "0,255,0" ] && [ "$(pixel two.png 2 2)" = "0,255,0" ] &&
+    [ "$(pixel two.png 637 477)" = "0,255,0" ]; then
+    turns=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$turns" ] || fail "the items did not take turns on the two outputs: first $(pixel one.png 320 240), second" \
+  "$(pixel two.png 320 240) $(pixel two.png 2 2) $(pixel two.png 637 477): $(cat turns.log)"
+as_user "wtype x"
+wait_for_file "$home/turns.status" 5 || fail "a key did not end the two-output show: $(cat turns.log)"
+[ "$(cat turns.status)" = 0 ] || fail "the two-output show ended with status $(cat turns.status): $(cat turns.log)"
 echo "PASS"
