@@ -4,12 +4,14 @@
 # with status 0; Esc ends a presentation and other keys do not. Screenshots
 # with grim, keys with wtype, the pointer through the compositor's virtual
 # pointer (the headless backend has no pointer device): a 3-pixel move leaves
-# the show, a 10-pixel move ends it. With a second output the items take
-# turns on the two, each filled.
+# the show, a 10-pixel move ends it. While the show runs the compositor's
+# own idle actions are held off (a locker on a later timeout does not start);
+# once a key has ended it, the locker locks. With a second output the items
+# take turns on the two, each filled.
 # sway refuses to run as root: as root, the test runs it as a throwaway user
 # it makes and removes.
 source "$(dirname "$0")/lib.sh"
-for tool in sway swayidle grim wtype Xwayland; do
+for tool in sway swayidle swaylock grim wtype Xwayland; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps)"
 done
 
@@ -36,8 +38,14 @@ cat >idle.sh <<'SH'
 #!/bin/sh
 exec swayidle -w timeout 2 "$HOME/show.sh $HOME/saver.scr /s $HOME/idle" >"$HOME/idle.log" 2>&1
 SH
+# The show after 2 idle seconds, the locker after 4.
+cat >lockidle.sh <<'SH'
+#!/bin/sh
+exec swayidle -w timeout 2 "$HOME/show.sh $HOME/saver.scr /s $HOME/locked" timeout 4 "swaylock -f -c 0000ff" \
+  >"$HOME/lockidle.log" 2>&1
+SH
 printf '#!/bin/sh\necho "$DISPLAY" >"$HOME/display"\n' >display.sh
-chmod +x show.sh idle.sh display.sh
+chmod +x show.sh idle.sh lockidle.sh display.sh
 printf 'xwayland enable\noutput HEADLESS-1 resolution 640x480\ndefault_border none\n' >sway.config
 [ "$user" = "$(id -un)" ] || chown -R "$user" "$home"
 
@@ -86,6 +94,23 @@ as_user "wtype x"
 wait_for_file "$home/idle.status" 5 || fail "a key did not end the show: $(cat idle.log)"
 [ "$(cat idle.status)" = 0 ] || fail "the show ended with status $(cat idle.status): $(cat idle.log)"
 as_user "pkill -x swayidle" || true
+
+# The show holds off the compositor's idle actions: the locker's timeout
+# passes while it runs and nothing locks; a key ends the show, then the
+# locker locks.
+as_user "swaymsg exec '$home/lockidle.sh'" >/dev/null
+for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
+[ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show before the locker did not show: $(cat lockidle.log)"
+sleep 4
+[ "$(colour_at 320 240)" = "255,0,0" ] && ! pgrep -u "$user" -x swaylock >/dev/null ||
+  fail "the locker started while the show ran"
+as_user "wtype x"
+wait_for_file "$home/locked.status" 5 || fail "a key did not end the show before the locker: $(cat locked.log)"
+[ "$(cat locked.status)" = 0 ] || fail "the show before the locker ended with status $(cat locked.status)"
+locked=
+for ((tick = 0; tick < 50; tick++)); do [ "$(colour_at 320 240)" = "0,0,255" ] && locked=1 && break; sleep 0.1; done
+[ -n "$locked" ] || fail "the locker did not lock once the show had ended: $(pixel shot.png 320 240)"
+as_user "pkill -x swaylock; pkill -x swayidle" || true
 
 # A presentation: keys other than Esc leave it, Esc ends it.
 as_user "swaymsg exec '$home/show.sh $home/saver.scr --presentation $home/presentation'" >/dev/null

@@ -164,9 +164,10 @@ class InstallTest : public ::testing::Test {
   UserPlaces places_;
 };
 
-TEST_F(InstallTest, InAWaylandSessionTheIdleDaemonsLineIsPrinted) {
+TEST_F(InstallTest, InAWaylandSessionTheIdleDaemonsLinesArePrinted) {
   const fs::path file = saver("My Saver.scr", "My Saver", true);
   const std::string line = "swayidle -w timeout 300 \"" + (places_.savers / "My-Saver.scr").string() + " /s\"";
+  const std::string withLocker = line + " timeout 305 \"swaylock -f\"";
   for (bool wayland : {false, true}) {
     SCOPED_TRACE(wayland ? "Wayland" : "X11");
     if (wayland) {
@@ -176,7 +177,8 @@ TEST_F(InstallTest, InAWaylandSessionTheIdleDaemonsLineIsPrinted) {
     }
     std::ostringstream out;
     Install(file.string(), places_, out);
-    EXPECT_EQ(out.str().find(line) != std::string::npos, wayland) << out.str();
+    EXPECT_EQ(out.str().find(line + "\n") != std::string::npos, wayland) << out.str();
+    EXPECT_EQ(out.str().find(withLocker + "\n") != std::string::npos, wayland) << out.str();
   }
   ::unsetenv("WAYLAND_DISPLAY");
 }

@@ -159,7 +159,10 @@ void printWaylandSetUp(const fs::path& saver, std::ostream& out) {
   if (!std::getenv("WAYLAND_DISPLAY")) return;
   out << "\nThis is a Wayland session, where XScreenSaver cannot run. On sway and other wlroots\n"
          "compositors swayidle starts the show, for example after 5 minutes of idle time:\n"
-         "  swayidle -w timeout 300 \"" << ShellWord(saver.string()) << " /s\"\n";
+         "  swayidle -w timeout 300 \"" << ShellWord(saver.string()) << " /s\"\n"
+         "With a locker: the show holds the compositor's idle time off while it runs, so a locker on a\n"
+         "later timeout locks once the show has ended (here: a show longer than 5 seconds):\n"
+         "  swayidle -w timeout 300 \"" << ShellWord(saver.string()) << " /s\" timeout 305 \"swaylock -f\"\n";
 }
 
 }  // namespace
