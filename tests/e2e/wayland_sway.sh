@@ -6,7 +6,8 @@
 # pointer (the headless backend has no pointer device): a 3-pixel move leaves
 # the show, a 10-pixel move ends it. While the show runs the compositor's
 # own idle actions are held off (a locker on a later timeout does not start);
-# once a key has ended it, the locker locks. With a second output the items
+# once a key has ended it, the locker locks. The configuration panel opens
+# and, closed with Enter, stores its settings. With a second output the items
 # take turns on the two, each filled.
 # sway refuses to run as root: as root, the test runs it as a throwaway user
 # it makes and removes.
@@ -145,6 +146,23 @@ sleep 1
 echo "10 0" >&7
 wait_for_file "$home/pointer.status" 5 || fail "a 10-pixel move did not end the show: $(cat pointer.log)"
 [ "$(cat pointer.status)" = 0 ] || fail "the show ended with status $(cat pointer.status): $(cat pointer.log)"
+
+# The configuration panel, closed with Enter (through XWayland's own input,
+# as Esc above): its sixteen settings are stored.
+as_user "swaymsg exec '$home/show.sh $home/saver.scr /c $home/panel'" >/dev/null
+for ((tick = 0; tick < 100; tick++)); do
+  as_user "swaymsg -t get_tree" | grep -q '"name": "Sway Saver"' && break
+  sleep 0.1
+done
+as_user "swaymsg -t get_tree" | grep -q '"name": "Sway Saver"' || fail "the panel did not open: $(cat panel.log)"
+sleep 0.5
+for ((try = 0; try < 5; try++)); do
+  as_user "DISPLAY='$(cat "$home/display")' xdotool key Return"
+  wait_for_file "$home/panel.status" 2 && break
+done
+[ "$(cat panel.status 2>/dev/null)" = 0 ] || fail "Enter did not close the panel: $(cat panel.log)"
+store="$home/.config/lumagrove/user.reg"
+[ "$(grep -c '^"[A-Za-z]*"=' "$store" 2>/dev/null)" = 16 ] || fail "the panel stored no settings: $(cat "$store")"
 
 # A second output: the first item shows on the first, the second on the
 # second, each output filled to its corners.
