@@ -65,6 +65,7 @@ std::optional<Report> ParseReport(std::string_view line) {
   line = withoutLineEnd(line);
   if (line == "ready") return Ready{};
   if (line == "playing") return Playing{};
+  if (line == "stopped") return Stopped{};
   if (line.starts_with("error ")) return Error{std::string(line.substr(6))};
   const auto w = words(line, 4);
   if (w[0] == "frame" && w.size() == 3) {

@@ -3,8 +3,9 @@
 //   show to helper:  play WIDTH HEIGHT INPUT #RRGGBB PATH | stop | quit
 //                    (INPUT 1: the movie takes input; #RRGGBB: the colour
 //                    under its panel; PATH: the rest of the line)
-//   helper to show:  ready | playing | metadata FRAMES RATE AS3 |
+//   helper to show:  ready | playing | stopped | metadata FRAMES RATE AS3 |
 //                    frame CURRENT TOTAL | error TEXT
+//                    (stopped: the stopped movie has gone from the window)
 #pragma once
 
 #include <optional>
@@ -40,6 +41,9 @@ struct Ready {
 struct Playing {
   friend bool operator==(const Playing&, const Playing&) = default;
 };
+struct Stopped {
+  friend bool operator==(const Stopped&, const Stopped&) = default;
+};
 struct Metadata {
   int frames = 0;
   double rate = 0;
@@ -54,7 +58,7 @@ struct Error {
   std::string text;
   friend bool operator==(const Error&, const Error&) = default;
 };
-using Report = std::variant<Ready, Playing, Metadata, Frame, Error>;
+using Report = std::variant<Ready, Playing, Stopped, Metadata, Frame, Error>;
 
 // Nothing for a line that is no report of the protocol.
 std::optional<Report> ParseReport(std::string_view line);

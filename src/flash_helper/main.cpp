@@ -141,8 +141,9 @@ class Helper {
       if (ready_) play(*movie);
     } else if (std::holds_alternative<Stop>(*command)) {
       pendingPlay_.clear();
+      // The view stays: the page draws the movie's going while the show's
+      // panel is still mapped, and the panel is hidden after "stopped".
       page_.runJavaScript("stopMovie()");
-      view_.hide();
     } else {
       endSoon();
     }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,8 +28,13 @@ class FlashPlayer {
   // before. Throws FlashError when the player is not there and cannot be
   // started again. The player's menu never opens.
   virtual void play(const std::string& path, QSize size, bool input, QColor behind) = 0;
-  // Stops the movie and hides it.
+  // Stops the movie and takes it from the window, which shows the colour
+  // under it then; the window must stay on the screen until `onCleared`
+  // is called, or the next movie would first show this one's last frame.
   virtual void stop() = 0;
+  // Called (on the main thread) once the movie stopped last has gone from the
+  // window; not when a movie was played since.
+  std::function<void()> onCleared;
   // Whether the movie still plays: false once its timeline has stopped, it
   // could not be loaded, or the player has gone.
   virtual bool isPlaying() = 0;

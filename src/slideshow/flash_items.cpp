@@ -21,7 +21,11 @@ FlashItems::FlashItems(FlashPlayer& player, MediaPanel& panel, SlideTimer& timer
       exitMouseMove_(exitMouseMove),
       movieEnded_(std::move(movieEnded)),
       seconds_(seconds > 0 ? seconds : 1),
-      nowMs_(std::move(nowMs)) {}
+      nowMs_(std::move(nowMs)) {
+  player_.onCleared = [this] { hidePanel(); };
+}
+
+FlashItems::~FlashItems() { player_.onCleared = nullptr; }
 
 FlashMovie FlashItems::probe(const std::string& path) const {
   const SwfFrameSize frame = ReadSwfFrameSize(path);
@@ -37,6 +41,7 @@ FlashMovie FlashItems::probe(const std::string& path) const {
 int FlashItems::start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds,
                       const QImage& screen) {
   player_.stop();
+  hidePending_ = false;  // a panel still mapped stays for this movie
   const QSize frame = movie.frame;
   leastUntilMs_ = itemSeconds == -1 && movie.actionScript3 ? nowMs_() + int64_t{seconds_} * 1000 : 0;
   const QRect area = PlaceMediaPanel(mode, Rect{0, 0, frame.width(), frame.height()}, screen_);
@@ -53,13 +58,30 @@ int FlashItems::start(const std::string& path, int mode, const FlashMovie& movie
 }
 
 void FlashItems::FlashTimerTimer() {
+  if (hidePending_) {
+    hidePanel();  // the player never said the movie had gone: hidden all the same
+    return;
+  }
   if (FlashShowing && !player_.isPlaying() && nowMs_() >= leastUntilMs_) movieEnded_();
 }
 
 void FlashItems::CloseAndStopFlash() {
+  if (FlashShowing) {
+    FlashShowing = false;
+    hidePending_ = true;
+    FlashTimer.setInterval(kFlashClearWaitMs);
+    FlashTimer.start();
+  } else if (!hidePending_) {
+    PanelDisplay.hide();
+    FlashTimer.stop();
+  }
   player_.stop();
+}
+
+void FlashItems::hidePanel() {
+  if (!hidePending_) return;
+  hidePending_ = false;
   PanelDisplay.hide();
-  FlashShowing = false;
   FlashTimer.stop();
 }
 

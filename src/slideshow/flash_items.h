@@ -20,6 +20,9 @@
 namespace lumagrove {
 
 inline constexpr int kFlashPollMs = 100;
+// A closed movie's panel stays until the player has taken the movie from it,
+// or this long at most.
+inline constexpr int kFlashClearWaitMs = 500;
 inline constexpr int kFlashUntilEndSeconds = 86400;  // one day: in effect for the whole run
 
 // Milliseconds of the system's steady clock.
@@ -39,6 +42,9 @@ class FlashItems {
   FlashItems(FlashPlayer& FlashPlayer, MediaPanel& PanelDisplay, SlideTimer& FlashTimer, QSize screen,
              bool exitMouseMove, std::function<void()> movieEnded, int seconds = 5,
              std::function<int64_t()> nowMs = SteadyMilliseconds);
+  ~FlashItems();
+  FlashItems(const FlashItems&) = delete;
+  FlashItems& operator=(const FlashItems&) = delete;
 
   // What the header of the movie in `path` says; throws SwfError when it
   // cannot be read.
@@ -50,6 +56,9 @@ class FlashItems {
   // Throws FlashError when there is no player.
   int start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds, const QImage& screen = {});
   void FlashTimerTimer();
+  // Stops the movie; its panel is hidden once the player has taken the
+  // movie from it (so that the next movie never first shows this one's last
+  // frame), or after kFlashClearWaitMs.
   void CloseAndStopFlash();
 
   bool FlashShowing = false;
@@ -64,6 +73,9 @@ class FlashItems {
   int seconds_;
   std::function<int64_t()> nowMs_;
   int64_t leastUntilMs_ = 0;  // the movie is not left before
+  bool hidePending_ = false;  // the panel waits for the closed movie to go from it
+
+  void hidePanel();
 };
 
 }  // namespace lumagrove

@@ -56,6 +56,11 @@ grep -Eq " 255,128,0 51,102,153$" watch.log ||
   fail "the movie's first frames never filled its panel over the background: $(cat watch.log)"
 grep -Eq " 128,0,128 51,102,153$" watch.log || fail "the movie never reached its last frame: $(cat watch.log)"
 grep -Eq " 255,255,0 51,102,153$" watch.log || fail "the ActionScript 3 movie never played: $(cat watch.log)"
+# The movie that follows never shows the last frame of the one before:
+# once the purple of the first has gone, it does not come back.
+awk '$2 == "128,0,128" && !gone { purple = 1 } purple && $2 != "128,0,128" { gone = 1 }
+     gone && $2 == "128,0,128" { back = 1 } END { exit back }' watch.log ||
+  fail "the last frame of the movie before came back: $(cat watch.log)"
 # About the display time setting (4 s from its start; its own pass is 1 s), then
 # left: not kept for the player's load timeout of 20 s or the whole day.
 awk '$3 == "255,255,0" && !yellow { yellow = $1 } $2 == "0,0,255" && !blue { blue = $1 }

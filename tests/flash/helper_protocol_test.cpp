@@ -47,6 +47,7 @@ TEST(HelperProtocolTest, ReportsAndWhatIsNoReport) {
   const Case cases[] = {
       {"ready", Ready{}},
       {"playing\n", Playing{}},
+      {"stopped", Stopped{}},
       {"metadata 120 24 0", Metadata{120, 24, false}},
       {"metadata 1 23.976 1", Metadata{1, 23.976, true}},
       {"frame 3 10", Frame{3, 10}},

@@ -24,7 +24,9 @@ struct FakeFlashPlayer : FlashPlayer {
   void stop() override {
     playing = false;
     calls.push_back("stop");
+    if (clearsAtOnce && onCleared) onCleared();
   }
+  bool clearsAtOnce = true;  // the stopped movie goes from the window at once
   bool isPlaying() override { return playing; }
   QColor shownBehind;
 };

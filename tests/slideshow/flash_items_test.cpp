@@ -95,6 +95,39 @@ TEST_F(FlashItemsTest, ThePollMovesTheShowOnOnceTheMovieHasEnded) {
   EXPECT_EQ(nextItems, 1);
 }
 
+// A closed movie's panel stays on the screen until the player has taken the
+// movie from it, so that the next movie never shows its last frame first: a
+// movie that follows keeps the panel, a late word of the player hides
+// nothing then, and a player that never says is not waited for past the
+// clearing time.
+TEST_F(FlashItemsTest, AClosedMoviesPanelStaysUntilThePlayerHasClearedIt) {
+  player.clearsAtOnce = false;
+  FlashItems flash = make();
+  flash.start("/tmp/SSIMG.swf", 2, {{100, 100}}, 5);
+  flash.CloseAndStopFlash();
+  EXPECT_FALSE(flash.FlashShowing);
+  EXPECT_TRUE(panel.shown) << "hidden before the movie has gone from it";
+  EXPECT_EQ(player.calls.back(), "stop");
+  player.onCleared();
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(timer.on);
+
+  flash.start("/tmp/SSIMG.swf", 2, {{100, 100}}, 5);
+  flash.CloseAndStopFlash();
+  flash.start("/tmp/SSIMG.swf", 2, {{100, 100}}, 5);  // the next movie, before the player has cleared
+  player.onCleared();
+  EXPECT_TRUE(panel.shown) << "a late word of the player hid the next movie";
+  EXPECT_TRUE(flash.FlashShowing);
+
+  flash.CloseAndStopFlash();
+  EXPECT_TRUE(timer.on);
+  EXPECT_EQ(timer.interval(), kFlashClearWaitMs);
+  flash.FlashTimerTimer();  // the player never said
+  EXPECT_FALSE(panel.shown);
+  EXPECT_FALSE(timer.on);
+  EXPECT_EQ(nextItems, 0) << "the clearing time moved the show on";
+}
+
 TEST_F(FlashItemsTest, AnActionScript3MovieUntilItsEndShowsForTheDisplayTimeAtLeast) {
   int64_t now = 1000;
   FlashItems flash(player, panel, timer, {1024, 768}, true, [this] { ++nextItems; }, 7, [&] { return now; });

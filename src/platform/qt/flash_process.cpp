@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <utility>
 
 #include "flash/helper_protocol.h"
 #include "flash/timeline_watch.h"
@@ -67,6 +68,7 @@ class HelperFlashPlayer final : public FlashPlayer {
     if (!process_.waitForStarted()) throw FlashError("the Flash helper cannot be started");
     watch_.start(clock_.elapsed());
     playing_ = true;
+    stopping_ = false;
     loaded_ = false;
     const std::string line = flash_protocol::FormatPlay(
         {size.width(), size.height(), input, behind.name().toStdString(), path});
@@ -75,7 +77,8 @@ class HelperFlashPlayer final : public FlashPlayer {
 
   void stop() override {
     playing_ = false;
-    if (process_.state() == QProcess::Running) process_.write("stop\n");
+    stopping_ = process_.state() == QProcess::Running;
+    if (stopping_) process_.write("stop\n");
   }
 
   bool isPlaying() override { return playing_ && watch_.playing(clock_.elapsed()); }
@@ -113,6 +116,8 @@ class HelperFlashPlayer final : public FlashPlayer {
     using namespace flash_protocol;
     if (std::holds_alternative<Playing>(report)) {
       loaded_ = true;
+    } else if (std::holds_alternative<Stopped>(report)) {
+      if (std::exchange(stopping_, false) && onCleared) onCleared();
     } else if (const auto* frame = std::get_if<Frame>(&report); frame && loaded_) {  // earlier frames may be the last movie's
       watch_.report({frame->current, frame->total});
     } else if (const auto* meta = std::get_if<Metadata>(&report)) {
@@ -129,7 +134,8 @@ class HelperFlashPlayer final : public FlashPlayer {
   QElapsedTimer clock_;
   TimelineWatch watch_;
   bool playing_ = false;
-  bool loaded_ = false;  // the movie asked for last has loaded
+  bool loaded_ = false;    // the movie asked for last has loaded
+  bool stopping_ = false;  // a stop was sent and no movie played since
 };
 
 }  // namespace
