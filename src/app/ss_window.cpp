@@ -43,6 +43,12 @@ constexpr QSize kSmallestSoundWindow{640, 480};
 constexpr int kTransitionStopMs = 2000;
 int monitorCount() { return static_cast<int>(QGuiApplication::screens().size()); }
 
+// The show's X server is a Wayland compositor's XWayland (asked once).
+bool showsThroughXWayland() {
+  static const bool xwayland = QGuiApplication::platformName() == QLatin1String("xcb") && XServerIsXWayland();
+  return xwayland;
+}
+
 }  // namespace
 
 TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& cursorDisplay)
@@ -314,9 +320,7 @@ void TSSWindow::startShow() {
   };
   preparePasswordCheck();
   if (kind_ == RunKind::Hack) show_->leaveEndToHost();
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && XServerIsXWayland()) {
-    show_->pointerPlaceFromFirstMotion();
-  }
+  if (showsThroughXWayland()) show_->pointerPlaceFromFirstMotion();
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -334,9 +338,7 @@ void TSSWindow::openSecondMonitor() {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
   // A Wayland compositor puts XWayland's managed windows where it likes, all
   // on one output; one it does not manage goes where the window says.
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && XServerIsXWayland()) {
-    flags |= Qt::BypassWindowManagerHint;
-  }
+  if (showsThroughXWayland()) flags |= Qt::BypassWindowManagerHint;
   secondWindow_ = std::make_unique<QWidget>(nullptr, flags);
   secondWindow_->setWindowTitle(QString::fromStdString(title_));
   QPalette palette = secondWindow_->palette();
