@@ -67,8 +67,12 @@ std::vector<Record> PackageReader::readRecords(Section section, int32_t count, i
   for (int32_t first = 0; first < count; first += kRecordsPerRead) {
     const int32_t n = std::min(kRecordsPerRead, count - first);
     const std::span<uint8_t> chunk(buffer.data(), std::size_t(n) * recordSize);
-    if (!source_.readAt(start + int64_t{first} * recordSize, chunk)) throw PackageError(std::string("cannot read ") + what);
-    for (int32_t i = 0; i < n; ++i) records.push_back(decode(chunk.subspan(std::size_t(i) * recordSize, recordSize)));
+    if (!source_.readAt(start + int64_t{first} * recordSize, chunk)) {
+      throw PackageError(std::string("cannot read ") + what);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      records.push_back(decode(chunk.subspan(std::size_t(i) * recordSize, recordSize)));
+    }
   }
   return records;
 }

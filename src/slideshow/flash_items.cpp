@@ -40,8 +40,8 @@ FlashMovie FlashItems::probe(const std::string& path) const {
 
 int FlashItems::start(const std::string& path, int mode, const FlashMovie& movie, int itemSeconds,
                       const QImage& screen) {
-  player_.stop();
   hidePending_ = false;  // a panel still mapped stays for this movie
+  player_.stop();
   const QSize frame = movie.frame;
   leastUntilMs_ = itemSeconds == -1 && movie.actionScript3 ? nowMs_() + int64_t{seconds_} * 1000 : 0;
   const QRect area = PlaceMediaPanel(mode, Rect{0, 0, frame.width(), frame.height()}, screen_);

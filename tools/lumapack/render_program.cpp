@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace lumagrove::lumapack {
 namespace {
@@ -30,8 +31,6 @@ int runRenderProgram(const Arguments& args, std::ostream& out, std::ostream& err
   argv.push_back(nullptr);
   out.flush();
   errors.flush();
-  std::cout.flush();
-  std::cerr.flush();
   ::execv(program.c_str(), argv.data());
   throw std::runtime_error(args.at(0) + " needs " + program.string() + ", which cannot be started: " +
                            std::strerror(errno));

@@ -57,9 +57,10 @@ void MidiPlayer::renderToFile() {
   std::ofstream out(std::filesystem::path(output_.folder) / (name_ + ".pcm"), std::ios::binary | std::ios::app);
   std::vector<float> block(2 * 1024);
   std::vector<int16_t> frames(block.size());
-  for (int64_t written = 0; !end_.reached(melody_->player(), synthesizer_->synth(), static_cast<double>(written) / kSampleRate);
+  fluid_synth_t* synth = synthesizer_->synth();
+  for (int64_t written = 0; !end_.reached(melody_->player(), synth, static_cast<double>(written) / kSampleRate);
        written += 1024) {
-    fluid_synth_write_float(synthesizer_->synth(), 1024, block.data(), 0, 2, block.data(), 1, 2);
+    fluid_synth_write_float(synth, 1024, block.data(), 0, 2, block.data(), 1, 2);
     LimitPeaks(block.data(), static_cast<int>(block.size()));
     for (std::size_t i = 0; i < block.size(); ++i) frames[i] = static_cast<int16_t>(std::lround(block[i] * 32767.0f));
     out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
@@ -79,16 +80,19 @@ int MidiPlayer::playInto(void* player, int length, int, float**, int outputs, fl
 
 void MidiPlayer::startOutput() {
   QuietSoundLibraries();
-  if (output_.kind == AudioOutput::Kind::Device && !driver_) driver_ = new_fluid_audio_driver2(synthesizer_->settings(), playInto, this);
+  if (output_.kind == AudioOutput::Kind::Device && !driver_) {
+    driver_ = new_fluid_audio_driver2(synthesizer_->settings(), playInto, this);
+  }
   if (driver_) return;
   // No device: the synthesizer is still run in real time, unheard, so that a
   // melody ends when it would have ended aloud.
   pacing_ = true;
   pacer_ = std::thread([this] {
     std::vector<float> left(kSampleRate * kPaceMs / 1000), right(left.size());
+    fluid_synth_t* synth = synthesizer_->synth();
     auto next = std::chrono::steady_clock::now();
     while (pacing_) {
-      fluid_synth_write_float(synthesizer_->synth(), static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
+      fluid_synth_write_float(synth, static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
       next += std::chrono::milliseconds(kPaceMs);
       std::this_thread::sleep_until(next);
     }

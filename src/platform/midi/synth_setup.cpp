@@ -63,7 +63,9 @@ Synthesizer::Synthesizer(int sampleRate) {
 
 Melody::Melody(const Synthesizer& synthesizer, const std::string& path)
     : player_(new_fluid_player(synthesizer.synth())) {
-  if (!player_ || fluid_player_add(player_.get(), path.c_str()) != FLUID_OK) throw MediaError(path + ": cannot be played");
+  if (!player_ || fluid_player_add(player_.get(), path.c_str()) != FLUID_OK) {
+    throw MediaError(path + ": cannot be played");
+  }
   fluid_player_play(player_.get());
 }
 
