@@ -46,6 +46,13 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
   return 1;
 }
 
+// The modes with windows of their own; a preview and XScreenSaver's display
+// mode draw into another program's window, which only X11 offers.
+bool runsOnWayland(const StartOptions& options) {
+  const HostMode mode = options.request.mode;
+  return options.presentation || mode == HostMode::Show || mode == HostMode::Configuration;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +79,7 @@ int main(int argc, char** argv) {
   options.presentation = options.request.mode != HostMode::Hack &&
                          (line.presentation || isPresentationProgram(programFilePath()));
   try {
-    if (SelectQtPlatform() == QtPlatform::Unavailable) return runWithoutDisplay(line, options);
+    if (SelectQtPlatform(runsOnWayland(options)) == QtPlatform::Unavailable) return runWithoutDisplay(line, options);
     // Before the temporary folder exists: its own clean-up on these signals
     // then stays out of the way of the orderly close.
     installTerminationSignals();

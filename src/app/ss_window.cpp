@@ -26,6 +26,7 @@
 #include "platform/lazy_library.h"
 #include "platform/display.h"
 #include "platform/messages.h"
+#include "platform/qt/frame_panel.h"
 #include "platform/qt/media_panel.h"
 #include "platform/x11_window.h"
 #include "settings/desktop_settings.h"
@@ -221,14 +222,19 @@ MediaPanel& TSSWindow::mediaPanel() {
   return *PanelDisplay;
 }
 
+// On Wayland no surface can be lent to mpv: it draws each picture in memory
+// for a panel that paints it.
 void TSSWindow::prepareVideo() {
   if (std::exchange(videoPrepared_, true)) return;  // once, even when it failed
+  QtFramePanel* framePanel = ShowsOnWayland() ? new QtFramePanel(this) : nullptr;
   try {
-    MPlay = makeVideoPlayer();
+    MPlay = framePanel ? makeFrameVideoPlayer(*framePanel) : makeVideoPlayer();
   } catch (const MediaError&) {
+    delete framePanel;
     return;  // video items are skipped
   }
-  parts_.media.addVideo(*MPlay, mediaPanel(), size(), [this] {
+  MediaPanel& panel = framePanel ? *framePanel : mediaPanel();
+  parts_.media.addVideo(*MPlay, panel, size(), [this] {
     if (show_) show_->nextItemAtOnce();
   });
 }
@@ -239,6 +245,11 @@ void TSSWindow::prepareFlash() {
     return itemKindOf(item.Extension) == ItemKind::Flash;
   });
   if (!anyFlash) return;  // the player is never started for a show without Flash movies
+  if (ShowsOnWayland()) {
+    std::fprintf(stderr, "lumasaver: the Flash player draws only into X11 windows: on Wayland the package's "
+                         "Flash movies are skipped\n");
+    return;
+  }
   MediaPanel& panel = mediaPanel();
   try {
     flashPlayer_ = makeFlashPlayer(panel.windowId());
@@ -320,7 +331,9 @@ void TSSWindow::startShow() {
   };
   preparePasswordCheck();
   if (kind_ == RunKind::Hack) show_->leaveEndToHost();
-  if (showsThroughXWayland()) show_->pointerPlaceFromFirstMotion();
+  // Neither XWayland nor a Wayland window knows where the pointer is before
+  // it first moves over the window.
+  if (showsThroughXWayland() || ShowsOnWayland()) show_->pointerPlaceFromFirstMotion();
   services_.onTransitionEnd = [this] {
     if (show_) show_->transitionEnded();
   };
@@ -346,6 +359,10 @@ void TSSWindow::openSecondMonitor() {
   secondWindow_->setPalette(palette);
   secondWindow_->setAutoFillBackground(true);
   secondWindow_->setGeometry(screens[1]->geometry());
+  if (ShowsOnWayland()) {
+    secondWindow_->winId();  // the window exists, so that its output can be said before it shows
+    secondWindow_->windowHandle()->setScreen(screens[1]);
+  }
   secondImage_ = new ShowImage(secondWindow_.get());
   secondImage_->setGeometry(QRect(QPoint(0, 0), screens[1]->geometry().size()));
   parts_.loader.setSecondSurface(secondImage_);
@@ -390,12 +407,29 @@ void TSSWindow::start() {
   }
   QScreen* primary = QGuiApplication::primaryScreen();
   setGeometry(primary->geometry());  // without a window manager full screen alone keeps the old size
-  showFullScreen();
-  if (secondWindow_) secondWindow_->show();
+  if (ShowsOnWayland()) {
+    showOnWayland(primary);
+  } else {
+    showFullScreen();
+    if (secondWindow_) secondWindow_->show();
+  }
   activateWindow();
   grabKeyboard();
   // The presentation panel takes clicks of its own; the show takes them all.
   if (kind_ != RunKind::Presentation) grabMouse();
+}
+
+// A Wayland client cannot place its windows: each asks the compositor for
+// full screen on its output. While they show, the compositor's idle actions
+// wait.
+void TSSWindow::showOnWayland(QScreen* primary) {
+  winId();
+  windowHandle()->setScreen(primary);
+  showFullScreen();
+  idleHeld_.push_back(std::make_unique<IdleInhibition>(*windowHandle()));
+  if (!secondWindow_) return;
+  secondWindow_->showFullScreen();
+  idleHeld_.push_back(std::make_unique<IdleInhibition>(*secondWindow_->windowHandle()));
 }
 
 void TSSWindow::closeBySignal() {
@@ -474,6 +508,7 @@ void TSSWindow::FormClose() {
   if (flashItems_) flashItems_->CloseAndStopFlash();
   // The host gives back what it took.
   otherSaversHeld_.reset();
+  idleHeld_.clear();
   if (ownsTheScreen(kind_) && !hostFreed_) {
     hostFreed_ = true;
     releaseKeyboard();

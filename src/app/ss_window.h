@@ -4,12 +4,14 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/cursor_switch.h"
 #include "show/engine_services.h"
@@ -20,6 +22,7 @@
 #include "platform/qt/show_image.h"
 #include "app/show_controller.h"
 #include "exit/exit_banner.h"
+#include "platform/idle_inhibition.h"
 #include "platform/saver_hold.h"
 #include "settings/panel_model.h"
 #include "settings/registry_store.h"
@@ -105,6 +108,7 @@ class TSSWindow final : public QWidget {
   MediaPanel& mediaPanel();
   void stopMedia();
   void openSecondMonitor();
+  void showOnWayland(QScreen* primary);
   void leaveSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
@@ -138,6 +142,7 @@ class TSSWindow final : public QWidget {
   QColor windowColor_ = Qt::black;
   QImage previewImage_;
   std::unique_ptr<OtherSaversHeldOff> otherSaversHeld_;
+  std::vector<std::unique_ptr<IdleInhibition>> idleHeld_;  // on Wayland, one per window of the show
   std::unique_ptr<QWidget> secondWindow_;
   QScreen* secondScreen_ = nullptr;   // the monitor it covers, while plugged in
   ShowImage* image32_ = nullptr;      // the show's drawing surface, filling the window

@@ -11,23 +11,32 @@ namespace lumagrove {
 struct DisplayEnvironment {
   std::string_view requestedPlatform;  // QT_QPA_PLATFORM, or empty
   bool x11Answers = false;             // an X server answers on DISPLAY (XWayland's too)
+  bool waylandAnswers = false;         // a compositor answers on WAYLAND_DISPLAY, Qt's plugin is there
+  bool modeRunsOnWayland = false;      // the mode asked for runs natively on Wayland
 };
 
 enum class QtPlatform {
   Xcb,          // an X server, XWayland included
+  Wayland,      // a Wayland compositor, natively
   Headless,     // Qt's offscreen or minimal platform, as asked for
   Unavailable,  // nothing a person could see
 };
 
-// Qt's offscreen and minimal platforms when asked for; otherwise X11
-// whenever an X server answers, also in a Wayland session and when Qt was
-// told to use Wayland: under Qt's Wayland platform a pointer movement does
-// not reach the show, so it would go on until a key ends it, while through
-// XWayland every exit condition holds. Otherwise none.
+// Qt's offscreen and minimal platforms when asked for; X11 when asked for by
+// name; Wayland natively when a compositor answers and the mode runs there
+// (the show, the presentation and the configuration panel: a preview lives
+// in another program's window, which Wayland has not); otherwise X11
+// whenever an X server answers (XWayland in a Wayland session too).
+// Otherwise none.
 QtPlatform ChooseQtPlatform(const DisplayEnvironment& environment);
 
-// This process's environment; opens and closes a connection to $DISPLAY.
-DisplayEnvironment CurrentDisplayEnvironment();
+// This process's environment; opens and closes connections to $DISPLAY and
+// $WAYLAND_DISPLAY.
+DisplayEnvironment CurrentDisplayEnvironment(bool modeRunsOnWayland);
+
+// Whether a Wayland compositor answers on WAYLAND_DISPLAY (never the
+// default socket when it is not set) and Qt's Wayland platform is installed.
+bool WaylandAnswers();
 
 // Whether the X server on DISPLAY is a Wayland compositor's XWayland; opens
 // and closes a connection to it.
@@ -36,6 +45,10 @@ bool XServerIsXWayland();
 // The platform chosen for this process, made Qt's choice too (it sets
 // QT_QPA_PLATFORM for Qt and the programs started from here). Call before
 // the QApplication is made.
-QtPlatform SelectQtPlatform();
+QtPlatform SelectQtPlatform(bool modeRunsOnWayland);
+
+// Whether this process's windows are a Wayland compositor's own (Qt's
+// Wayland platform), after the QApplication is made.
+bool ShowsOnWayland();
 
 }  // namespace lumagrove

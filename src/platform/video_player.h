@@ -1,6 +1,7 @@
 // Plays a video into a native window, scaled to fill it.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -31,5 +32,20 @@ class VideoPlayer {
 
 // The mpv backend, its sound sent as the media players' (AudioOutput).
 std::unique_ptr<VideoPlayer> makeVideoPlayer();
+
+// Where a video's pictures go when no native window can take them (a
+// Wayland surface is no window another library can draw into).
+class VideoFrames {
+ public:
+  virtual ~VideoFrames() = default;
+  // The size the pictures are drawn at: the video fills it.
+  virtual QSize frameSize() const = 0;
+  // Each new picture, on the main thread.
+  virtual void showFrame(const QImage& frame) = 0;
+};
+
+// The mpv backend drawing each picture in memory (its software renderer)
+// and handing it to `frames`; `play` ignores its window.
+std::unique_ptr<VideoPlayer> makeFrameVideoPlayer(VideoFrames& frames);
 
 }  // namespace lumagrove

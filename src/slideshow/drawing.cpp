@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "slideshow/colors.h"
 
@@ -240,6 +242,14 @@ void CopyDesktop(QImage& target) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   QImage desktop = screen->grabWindow(0).toImage();
+  if (desktop.isNull()) {
+    static bool told = false;  // once a run
+    if (!std::exchange(told, true)) {
+      std::fprintf(stderr, "lumasaver: the desktop cannot be read on this display: the show opens on its "
+                           "background\n");
+    }
+    return;
+  }
   desktop.setDevicePixelRatio(1);  // pixel for pixel, on a scaled screen too
   QPainter painter(&target);
   painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -1,18 +1,19 @@
-# Under a real Wayland compositor (sway, headless, with XWayland): swayidle
-# with a 2-second timeout starts the show, which fills the output although Qt
-# is told to use its Wayland platform; a key (through the compositor) ends it
-# with status 0; Esc ends a presentation and other keys do not. Screenshots
-# with grim, keys with wtype, the pointer through the compositor's virtual
-# pointer (the headless backend has no pointer device): a 3-pixel move leaves
-# the show, a 10-pixel move ends it. While the show runs the compositor's
-# own idle actions are held off (a locker on a later timeout does not start);
-# once a key has ended it, the locker locks. The configuration panel opens
-# and, closed with Enter, stores its settings. With a second output the items
-# take turns on the two, each filled.
+# Under a real Wayland compositor (sway, headless, with XWayland), the show
+# as a native Wayland client: swayidle with a 2-second timeout starts it, it
+# fills the output, and a key (through the compositor) ends it with status 0;
+# Esc ends a presentation and other keys do not. Screenshots with grim; keys
+# and the pointer through a virtual keyboard and pointer that stay plugged in
+# (the headless backend has no input devices): a 3-pixel move leaves the
+# show, a 10-pixel move ends it, natively and through XWayland. While the show runs
+# the compositor's own idle actions are held off (a locker on a later timeout
+# does not start); once a key has ended it, the locker locks. The
+# configuration panel opens and, closed with Enter, stores its settings. A
+# video plays. With a second output the items take turns on the two, each
+# filled.
 # sway refuses to run as root: as root, the test runs it as a throwaway user
 # it makes and removes.
 source "$(dirname "$0")/lib.sh"
-for tool in sway swayidle swaylock grim wtype Xwayland; do
+for tool in sway swayidle swaylock grim Xwayland; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps)"
 done
 
@@ -25,12 +26,16 @@ three_item_manifest saver.toml "Sway Saver" $'seconds = 60\neffects = []'
 "$BUILD/lumapack" build saver.toml -o saver.scr >/dev/null
 three_item_manifest turns.toml "Sway Turns" $'seconds = 2\neffects = []'
 "$BUILD/lumapack" build turns.toml -o turns.scr >/dev/null
-cp "$BUILD/tests/e2e/virtual_pointer" .
-# The show as swayidle starts it, with Qt told to use Wayland as some
-# desktops tell every program; its status goes to a file.
+ffmpeg -v error -f lavfi -i color=c=0xffff00:size=160x120:rate=25 -t 4 -pix_fmt yuv420p clip.webm
+printf 'title = "Sway Clip"\n[defaults]\nstretch = 1\n[[items]]\nfile = "clip.webm"\n' >clip.toml
+"$BUILD/lumapack" build clip.toml -o clip.scr >/dev/null
+cp "$BUILD/tests/e2e/virtual_input" .
+# The show as swayidle starts it, Qt's platform left to the engine unless $4
+# names one; its status goes to a file.
 cat >show.sh <<'SH'
 #!/bin/sh
-QT_QPA_PLATFORM=wayland "$1" "$2" >"$3.log" 2>&1
+if [ -n "$4" ]; then export QT_QPA_PLATFORM="$4"; fi
+"$1" "$2" >"$3.log" 2>&1
 echo $? >"$3.status"
 SH
 # Started by sway, so that they get its XWayland's DISPLAY (other tests'
@@ -39,14 +44,15 @@ cat >idle.sh <<'SH'
 #!/bin/sh
 exec swayidle -w timeout 2 "$HOME/show.sh $HOME/saver.scr /s $HOME/idle" >"$HOME/idle.log" 2>&1
 SH
-# The show after 2 idle seconds, the locker after 4.
+# The show after 2 idle seconds, the locker after 4; the show without
+# XWayland, so that only the Wayland window can hold the idle actions off.
 cat >lockidle.sh <<'SH'
 #!/bin/sh
-exec swayidle -w timeout 2 "$HOME/show.sh $HOME/saver.scr /s $HOME/locked" timeout 4 "swaylock -f -c 0000ff" \
+exec swayidle -w timeout 2 "env -u DISPLAY $HOME/show.sh $HOME/saver.scr /s $HOME/locked" \
+  timeout 4 "swaylock -f -c 0000ff" \
   >"$HOME/lockidle.log" 2>&1
 SH
-printf '#!/bin/sh\necho "$DISPLAY" >"$HOME/display"\n' >display.sh
-chmod +x show.sh idle.sh lockidle.sh display.sh
+chmod +x show.sh idle.sh lockidle.sh
 printf 'xwayland enable\noutput HEADLESS-1 resolution 640x480\ndefault_border none\n' >sway.config
 [ "$user" = "$(id -un)" ] || chown -R "$user" "$home"
 
@@ -59,6 +65,19 @@ colour_at() {  # $1 $2: x y of a screenshot taken now
   as_user "grim shot.png" || fail "grim could not take the output"
   pixel shot.png "$1" "$2"
 }
+shells_of() {  # $1: window title; the shells its windows use (xdg_shell: natively)
+  as_user "swaymsg -t get_tree" | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == sys.argv[1] and node.get("shell"): print(node["shell"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []): walk(child)
+walk(json.load(sys.stdin))' "$1"
+}
+near_yellow() {  # $1: "R,G,B"; whether it is near 255,255,0
+  local r g b
+  IFS=, read -r r g b <<<"$1"
+  [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ]
+}
 wait_for_file() {  # $1: file, $2: seconds
   for ((tick = 0; tick < $2 * 10; tick++)); do [ -s "$1" ] && return 0; sleep 0.1; done
   return 1
@@ -69,12 +88,12 @@ for ((tick = 0; tick < 100; tick++)); do [ -S "$home/runtime/wayland-1" ] && bre
 [ -S "$home/runtime/wayland-1" ] || fail "sway did not start: $(cat sway.log)"
 sleep 0.5
 [ "$(colour_at 320 240)" != "255,0,0" ] || fail "the output is red before the show"
-# The pointer, plugged in for the whole session: each line written to fd 7
-# moves it.
+# The pointer and the keyboard, plugged in for the whole session: each line
+# written to fd 7 moves the pointer ("DX DY") or presses a key ("key CODE").
 mkfifo moves
 [ "$user" = "$(id -un)" ] || chown "$user" moves
 exec 7<>moves
-as_user "./virtual_pointer <moves >pointer_device.log 2>&1 &"
+as_user "./virtual_input <moves >input_device.log 2>&1 &"
 echo "-1000 -1000" >&7  # to the top left corner, then out of the way of the pixels looked at
 echo "100 400" >&7
 
@@ -89,23 +108,27 @@ for ((tick = 0; tick < 100; tick++)); do
   fi
   sleep 0.1
 done
-[ -n "$shown" ] || fail "the idle show never filled the output: $(cat idle.log pointer_device.log 2>/dev/null)"
+[ -n "$shown" ] || fail "the idle show never filled the output: $(cat idle.log input_device.log 2>/dev/null)"
+[ "$(shells_of "Sway Saver")" = xdg_shell ] || fail "the show is not a Wayland client of its own: $(shells_of "Sway Saver")"
 sleep 0.5
-as_user "wtype x"
+echo "key 45" >&7
 wait_for_file "$home/idle.status" 5 || fail "a key did not end the show: $(cat idle.log)"
 [ "$(cat idle.status)" = 0 ] || fail "the show ended with status $(cat idle.status): $(cat idle.log)"
 as_user "pkill -x swayidle" || true
 
-# The show holds off the compositor's idle actions: the locker's timeout
-# passes while it runs and nothing locks; a key ends the show, then the
-# locker locks.
+# The show holds off the compositor's idle actions: an idle daemon that
+# comes while it runs never sees the session idle. The locker set-up as
+# README gives it (swayidle -w: the locker waits for the show to end) locks
+# once a key has ended the show.
 as_user "swaymsg exec '$home/lockidle.sh'" >/dev/null
 for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
 [ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show before the locker did not show: $(cat lockidle.log)"
+as_user "swaymsg exec 'swayidle timeout 1 \"touch $home/went-idle\"'" >/dev/null
 sleep 4
+[ ! -e went-idle ] || fail "the session went idle while the show ran"
 [ "$(colour_at 320 240)" = "255,0,0" ] && ! pgrep -u "$user" -x swaylock >/dev/null ||
   fail "the locker started while the show ran"
-as_user "wtype x"
+echo "key 45" >&7
 wait_for_file "$home/locked.status" 5 || fail "a key did not end the show before the locker: $(cat locked.log)"
 [ "$(cat locked.status)" = 0 ] || fail "the show before the locker ended with status $(cat locked.status)"
 locked=
@@ -117,52 +140,56 @@ as_user "pkill -x swaylock; pkill -x swayidle" || true
 as_user "swaymsg exec '$home/show.sh $home/saver.scr --presentation $home/presentation'" >/dev/null
 for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
 [ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the presentation did not show"
-as_user "wtype x"
+echo "key 45" >&7
 sleep 1
 [ ! -e presentation.status ] || fail "a key other than Esc ended the presentation"
-# wtype gives each key a keymap of its own, which XWayland's clients do not
-# take up as they do the user's keyboard (a letter ends a show whatever it
-# maps to, Esc must be read as Esc): Esc goes in through XWayland's own
-# input instead.
-as_user "swaymsg exec '$home/display.sh'" >/dev/null
-wait_for_file "$home/display" 5 || fail "sway gave no DISPLAY"
-# On a busy machine the first press can come before XWayland has given the
-# window the keyboard: Esc is pressed again until the presentation ends.
-for ((try = 0; try < 5; try++)); do
-  as_user "DISPLAY='$(cat "$home/display")' xdotool key Escape"
-  wait_for_file "$home/presentation.status" 2 && break
-done
-[ -s "$home/presentation.status" ] || fail "Esc did not end the presentation"
+echo "key 1" >&7
+wait_for_file "$home/presentation.status" 5 || fail "Esc did not end the presentation: $(cat presentation.log)"
 [ "$(cat presentation.status)" = 0 ] || fail "the presentation ended with status $(cat presentation.status)"
 
-# The pointer: a move of 3 pixels leaves the show, one of 10 ends it.
-as_user "swaymsg exec '$home/show.sh $home/saver.scr /s $home/pointer'" >/dev/null
-for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
-[ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show for the pointer did not show"
-sleep 1
-echo "3 0" >&7
-sleep 1
-[ ! -e pointer.status ] || fail "a 3-pixel move ended the show: $(cat pointer.log pointer_device.log)"
-echo "10 0" >&7
-wait_for_file "$home/pointer.status" 5 || fail "a 10-pixel move did not end the show: $(cat pointer.log)"
-[ "$(cat pointer.status)" = 0 ] || fail "the show ended with status $(cat pointer.status): $(cat pointer.log)"
+# The pointer: a move of 3 pixels leaves the show, one of 10 ends it,
+# natively and through XWayland (whose clients learn the pointer's place
+# only once it moves over them).
+for platform in wayland xcb; do
+  as_user "swaymsg exec '$home/show.sh $home/saver.scr /s $home/pointer-$platform $platform'" >/dev/null
+  for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
+  [ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show for the pointer ($platform) did not show"
+  sleep 1
+  echo "3 0" >&7
+  sleep 1
+  [ ! -e pointer-$platform.status ] ||
+    fail "a 3-pixel move ended the show ($platform): $(cat pointer-$platform.log input_device.log)"
+  echo "10 0" >&7
+  wait_for_file "$home/pointer-$platform.status" 5 ||
+    fail "a 10-pixel move did not end the show ($platform): $(cat pointer-$platform.log)"
+  [ "$(cat pointer-$platform.status)" = 0 ] ||
+    fail "the show ended with status $(cat pointer-$platform.status) ($platform): $(cat pointer-$platform.log)"
+  echo "-13 0" >&7
+done
 
-# The configuration panel, closed with Enter (through XWayland's own input,
-# as Esc above): its sixteen settings are stored.
+# The configuration panel, closed with Enter: its sixteen settings are stored.
 as_user "swaymsg exec '$home/show.sh $home/saver.scr /c $home/panel'" >/dev/null
 for ((tick = 0; tick < 100; tick++)); do
   as_user "swaymsg -t get_tree" | grep -q '"name": "Sway Saver"' && break
   sleep 0.1
 done
 as_user "swaymsg -t get_tree" | grep -q '"name": "Sway Saver"' || fail "the panel did not open: $(cat panel.log)"
+[ "$(shells_of "Sway Saver")" = xdg_shell ] || fail "the panel is not a Wayland client of its own"
 sleep 0.5
-for ((try = 0; try < 5; try++)); do
-  as_user "DISPLAY='$(cat "$home/display")' xdotool key Return"
-  wait_for_file "$home/panel.status" 2 && break
-done
-[ "$(cat panel.status 2>/dev/null)" = 0 ] || fail "Enter did not close the panel: $(cat panel.log)"
+echo "key 28" >&7
+wait_for_file "$home/panel.status" 5 || fail "Enter did not close the panel: $(cat panel.log)"
+[ "$(cat panel.status 2>/dev/null)" = 0 ] || fail "the panel ended with status $(cat panel.status): $(cat panel.log)"
 store="$home/.config/lumagrove/user.reg"
 [ "$(grep -c '^"[A-Za-z]*"=' "$store" 2>/dev/null)" = 16 ] || fail "the panel stored no settings: $(cat "$store")"
+
+# A video, drawn by mpv in memory into the show's own window.
+as_user "swaymsg exec '$home/show.sh $home/clip.scr /s $home/clip'" >/dev/null
+played=
+for ((tick = 0; tick < 100; tick++)); do near_yellow "$(colour_at 320 240)" && played=1 && break; sleep 0.1; done
+[ -n "$played" ] || fail "the video did not play: $(pixel shot.png 320 240): $(cat clip.log)"
+echo "key 45" >&7
+wait_for_file "$home/clip.status" 5 || fail "a key did not end the video show: $(cat clip.log)"
+[ "$(cat clip.status)" = 0 ] || fail "the video show ended with status $(cat clip.status): $(cat clip.log)"
 
 # A second output: the first item shows on the first, the second on the
 # second, each output filled to its corners.
@@ -182,7 +209,7 @@ for ((tick = 0; tick < 80; tick++)); do
 done
 [ -n "$turns" ] || fail "the items did not take turns on the two outputs: first $(pixel one.png 320 240), second" \
   "$(pixel two.png 320 240) $(pixel two.png 2 2) $(pixel two.png 637 477): $(cat turns.log)"
-as_user "wtype x"
+echo "key 45" >&7
 wait_for_file "$home/turns.status" 5 || fail "a key did not end the two-output show: $(cat turns.log)"
 [ "$(cat turns.status)" = 0 ] || fail "the two-output show ended with status $(cat turns.status): $(cat turns.log)"
 echo "PASS"

@@ -50,6 +50,9 @@ class MpvHandle {
   // Stops; the play it ends reports nothing, and nothing queued plays.
   void stop();
   void setProperty(const char* name, const std::string& value);
+  // The handle itself, for mpv's render API (which must be freed before
+  // this handle is).
+  mpv_handle* handle() const { return mpv_; }
 
  private:
   void drainEvents();

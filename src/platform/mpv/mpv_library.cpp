@@ -30,3 +30,15 @@ LUMAGROVE_FORWARD(mpvLibrary, void, mpv_free_node_contents, (mpv_node * node), (
 LUMAGROVE_FORWARD(mpvLibrary, mpv_event*, mpv_wait_event, (mpv_handle * ctx, double timeout), (ctx, timeout))
 LUMAGROVE_FORWARD(mpvLibrary, void, mpv_set_wakeup_callback, (mpv_handle * ctx, void (*callback)(void*), void* data),
                   (ctx, callback, data))
+
+// mpv's render API, for videos drawn in memory.
+#include <mpv/render.h>
+
+LUMAGROVE_FORWARD(mpvLibrary, int, mpv_render_context_create,
+                  (mpv_render_context * *result, mpv_handle* mpv, mpv_render_param* params), (result, mpv, params))
+LUMAGROVE_FORWARD(mpvLibrary, void, mpv_render_context_set_update_callback,
+                  (mpv_render_context * ctx, mpv_render_update_fn callback, void* data), (ctx, callback, data))
+LUMAGROVE_FORWARD(mpvLibrary, uint64_t, mpv_render_context_update, (mpv_render_context * ctx), (ctx))
+LUMAGROVE_FORWARD(mpvLibrary, int, mpv_render_context_render, (mpv_render_context * ctx, mpv_render_param* params),
+                  (ctx, params))
+LUMAGROVE_FORWARD(mpvLibrary, void, mpv_render_context_free, (mpv_render_context * ctx), (ctx))

@@ -24,10 +24,21 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Whether a person sees a message box: Qt's platform where it runs already,
+// otherwise the one chosen for a window of its own.
+bool messageBoxSeen() {
+  if (QApplication::instance()) {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+  }
+  const QtPlatform chosen = SelectQtPlatform(true);
+  return chosen == QtPlatform::Xcb || chosen == QtPlatform::Wayland;
+}
+
 }  // namespace
 
 void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) {
-  if (SelectQtPlatform() != QtPlatform::Xcb) {
+  if (!messageBoxSeen()) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), withLineFeeds(text).toStdString().c_str());
     return;
   }

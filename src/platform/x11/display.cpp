@@ -17,17 +17,15 @@ bool x11Answers() {
 
 }  // namespace
 
-QtPlatform ChooseQtPlatform(const DisplayEnvironment& environment) {
-  const std::string_view requested = environment.requestedPlatform;
-  if (requested.starts_with("offscreen") || requested.starts_with("minimal")) return QtPlatform::Headless;
-  return environment.x11Answers ? QtPlatform::Xcb : QtPlatform::Unavailable;
-}
-
-DisplayEnvironment CurrentDisplayEnvironment() {
+DisplayEnvironment CurrentDisplayEnvironment(bool modeRunsOnWayland) {
   const char* requested = std::getenv("QT_QPA_PLATFORM");
   DisplayEnvironment environment;
   environment.requestedPlatform = requested ? requested : "";
-  if (ChooseQtPlatform(environment) != QtPlatform::Headless) environment.x11Answers = x11Answers();
+  environment.modeRunsOnWayland = modeRunsOnWayland;
+  if (ChooseQtPlatform(environment) != QtPlatform::Headless) {
+    environment.x11Answers = x11Answers();
+    environment.waylandAnswers = WaylandAnswers();
+  }
   return environment;
 }
 
@@ -51,9 +49,10 @@ bool XServerIsXWayland() {
   return xwayland;
 }
 
-QtPlatform SelectQtPlatform() {
-  const QtPlatform chosen = ChooseQtPlatform(CurrentDisplayEnvironment());
+QtPlatform SelectQtPlatform(bool modeRunsOnWayland) {
+  const QtPlatform chosen = ChooseQtPlatform(CurrentDisplayEnvironment(modeRunsOnWayland));
   if (chosen == QtPlatform::Xcb) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (chosen == QtPlatform::Wayland) ::setenv("QT_QPA_PLATFORM", "wayland", 1);
   return chosen;
 }
 

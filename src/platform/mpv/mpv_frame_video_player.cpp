@@ -1,0 +1,96 @@
+// Videos through mpv's software renderer: each picture is drawn into an
+// image of ours, the size of the panel, and handed on. Slower than mpv's own
+// window output, but it needs no window of another library's: the way on
+// Wayland, where a surface cannot be lent out.
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <QMetaObject>
+#include <QObject>
+#include <atomic>
+
+#include "platform/mpv/mpv_handle.h"
+#include "platform/video_player.h"
+#include "platform/video_probe.h"
+
+namespace lumagrove {
+namespace {
+
+class MpvFrameVideoPlayer final : public VideoPlayer {
+ public:
+  explicit MpvFrameVideoPlayer(VideoFrames& frames)
+      : frames_(frames),
+        mpv_({{"keep-open", "no"},
+              {"input-cursor", "no"},
+              {"cursor-autohide", "no"},
+              {"osd-level", "0"},
+              {"keepaspect", "no"},  // the panel is the video's shape already: fill it
+              {"vo", "libmpv"}},
+             AudioOutput::fromEnvironment(), "video", [this](NotifyValue value, const std::string*) {
+               if (onEnd) onEnd(value);
+             }) {
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_create(&render_, mpv_.handle(), params) < 0) {
+      throw MediaError("mpv cannot draw video pictures in memory");
+    }
+    mpv_render_context_set_update_callback(render_, &MpvFrameVideoPlayer::updateWanted, this);
+  }
+
+  ~MpvFrameVideoPlayer() override {
+    mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+    mpv_render_context_free(render_);
+  }
+
+  QSize pictureSize(const std::string& path) override { return ProbeVideoSize(path); }
+
+  void play(const std::string& path, unsigned long, bool repeat) override {
+    close();
+    mpv_.setProperty("loop-file", repeat ? "inf" : "no");
+    mpv_.play(path);
+  }
+
+  void close() override { mpv_.stop(); }
+
+  void setMuted(bool muted) override { mpv_.setProperty("mute", muted ? "yes" : "no"); }
+
+ private:
+  // On one of mpv's threads: the drawing is done on the main thread, one
+  // request at a time.
+  static void updateWanted(void* context) {
+    auto* player = static_cast<MpvFrameVideoPlayer*>(context);
+    if (player->updatePending_.exchange(true)) return;
+    QMetaObject::invokeMethod(&player->relay_, [player] { player->update(); }, Qt::QueuedConnection);
+  }
+
+  void update() {
+    updatePending_ = false;
+    if (!(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) return;
+    const QSize size = frames_.frameSize();
+    if (size.isEmpty()) return;
+    if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+    int dimensions[2] = {size.width(), size.height()};
+    size_t stride = static_cast<size_t>(frame_.bytesPerLine());
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, dimensions},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},  // Format_RGB32's bytes
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(render_, params) >= 0) frames_.showFrame(frame_);
+  }
+
+  VideoFrames& frames_;
+  MpvHandle mpv_;
+  mpv_render_context* render_ = nullptr;
+  QObject relay_;  // lives on the main thread: the pictures are drawn there
+  std::atomic<bool> updatePending_{false};
+  QImage frame_;
+};
+
+}  // namespace
+
+std::unique_ptr<VideoPlayer> makeFrameVideoPlayer(VideoFrames& frames) {
+  return std::make_unique<MpvFrameVideoPlayer>(frames);
+}
+
+}  // namespace lumagrove
