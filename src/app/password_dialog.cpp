@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/display.h"
+
 namespace lumagrove {
 namespace {
 
@@ -45,8 +47,13 @@ class HeldKeys final : public QObject {
 
 }  // namespace
 
+// A window of its own over the show; on Wayland, where the compositor gives
+// a new window no keyboard while a full-screen one holds it, a part of the
+// show's own window.
 bool AskPassword(QWidget* over, const QString& title, PasswordCheck& check, int timeoutMs) {
-  QDialog dialog(over, Qt::Dialog | Qt::WindowStaysOnTopHint);
+  const bool inside = over && ShowsOnWayland();
+  QDialog dialog(over, inside ? Qt::SubWindow : Qt::Dialog | Qt::WindowStaysOnTopHint);
+  dialog.setAutoFillBackground(true);
   dialog.setObjectName("PasswordDialog");
   dialog.setWindowTitle(title);
   auto* layout = new QVBoxLayout(&dialog);
@@ -60,7 +67,7 @@ bool AskPassword(QWidget* over, const QString& title, PasswordCheck& check, int 
   layout->addWidget(buttons);
   QTimer::singleShot(timeoutMs, &dialog, &QDialog::reject);  // nobody there: the show goes on
   dialog.adjustSize();
-  if (over) dialog.move(over->geometry().center() - dialog.rect().center());
+  if (over) dialog.move((inside ? over->rect() : over->geometry()).center() - dialog.rect().center());
   // The keyboard is the dialog's once its window is on the screen (the show
   // had it grabbed; without a window manager nobody else gives it focus).
   QTimer::singleShot(kGrabDelayMs, &dialog, [&dialog, field] {

@@ -29,6 +29,32 @@ three_item_manifest turns.toml "Sway Turns" $'seconds = 2\neffects = []'
 ffmpeg -v error -f lavfi -i color=c=0xffff00:size=160x120:rate=25 -t 4 -pix_fmt yuv420p clip.webm
 printf 'title = "Sway Clip"\n[defaults]\nstretch = 1\n[[items]]\nfile = "clip.webm"\n' >clip.toml
 "$BUILD/lumapack" build clip.toml -o clip.scr >/dev/null
+# A show with an exit banner (teal), asking for the password before it ends
+# (PAM through libpam_wrapper, its service a test one; see password_check.sh).
+convert -size 200x150 xc:'#1E8C8C' offer.png
+three_item_manifest locked.toml "Sway Locked" $'seconds = 60\neffects = []'
+sed -i '1i exit_banner = "offer.png"' locked.toml
+"$BUILD/lumapack" build locked.toml -o locked.scr >/dev/null
+wrapper=$(ls /usr/lib/*/libpam_wrapper.so 2>/dev/null | head -n 1)
+matrix=$(ls /usr/lib/*/pam_wrapper/pam_matrix.so 2>/dev/null | head -n 1)
+[ -n "$wrapper" ] && [ -n "$matrix" ] || fail "libpam-wrapper is not installed (scripts/install-deps)"
+mkdir -p pam locked-config/lumagrove
+printf '%s:%s:lumasaver\n' "$user" 'open sesame' >pam/passdb
+printf 'auth required %s passdb=%s\naccount required %s passdb=%s\n' "$matrix" "$home/pam/passdb" "$matrix" \
+  "$home/pam/passdb" >pam/lumasaver
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"=dword:00000001\n' \
+  >locked-config/lumagrove/user.reg
+cat >locked.sh <<SH
+#!/bin/sh
+LD_PRELOAD="$wrapper" PAM_WRAPPER=1 PAM_WRAPPER_SERVICE_DIR="$home/pam" XDG_CONFIG_HOME="$home/locked-config" \\
+  exec "$home/show.sh" "$home/locked.scr" /s "$home/password"
+SH
+# A Flash movie and the desktop as the first background: neither can be
+# had on Wayland; the show says so and goes on.
+"$BUILD/tests/e2e/make_swf" movie.swf 200 100 10 ff8000 5 800080 stop zlib
+printf 'title = "Sway Notes"\n[defaults]\ndesktop_start = true\n[[items]]\nfile = "red.png"\n[[items]]\nfile = "movie.swf"\n' \
+  >notes.toml
+"$BUILD/lumapack" build notes.toml -o notes.scr >/dev/null
 cp "$BUILD/tests/e2e/virtual_input" .
 # The show as swayidle starts it, Qt's platform left to the engine unless $4
 # names one; its status goes to a file.
@@ -52,7 +78,7 @@ exec swayidle -w timeout 2 "env -u DISPLAY $HOME/show.sh $HOME/saver.scr /s $HOM
   timeout 4 "swaylock -f -c 0000ff" \
   >"$HOME/lockidle.log" 2>&1
 SH
-chmod +x show.sh idle.sh lockidle.sh
+chmod +x show.sh idle.sh lockidle.sh locked.sh
 printf 'xwayland enable\noutput HEADLESS-1 resolution 640x480\ndefault_border none\n' >sway.config
 [ "$user" = "$(id -un)" ] || chown -R "$user" "$home"
 
@@ -77,6 +103,10 @@ near_yellow() {  # $1: "R,G,B"; whether it is near 255,255,0
   local r g b
   IFS=, read -r r g b <<<"$1"
   [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ]
+}
+type_keys() {  # Linux key codes, pressed one after the other
+  local code
+  for code in "$@"; do echo "key $code" >&7; done
 }
 wait_for_file() {  # $1: file, $2: seconds
   for ((tick = 0; tick < $2 * 10; tick++)); do [ -s "$1" ] && return 0; sleep 0.1; done
@@ -190,6 +220,55 @@ for ((tick = 0; tick < 100; tick++)); do near_yellow "$(colour_at 320 240)" && p
 echo "key 45" >&7
 wait_for_file "$home/clip.status" 5 || fail "a key did not end the video show: $(cat clip.log)"
 [ "$(cat clip.status)" = 0 ] || fail "the video show ended with status $(cat clip.status): $(cat clip.log)"
+
+# The password dialog takes the keyboard over the show, in the show's own
+# window (sway gives no other window the keyboard while a full-screen one
+# has it): a wrong password lets the show go on, the right one ends it;
+# then the exit banner shows, and Esc closes it.
+as_user "swaymsg exec '$home/locked.sh'" >/dev/null
+for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
+[ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show with a password did not show: $(cat password.log)"
+sleep 0.5
+echo "1 0" >&7  # the first movement over the window tells it where the pointer is
+sleep 0.3
+echo "20 0" >&7
+dialog_shows() {  # the dialog in the middle of the show, within 5 s
+  local tick
+  for ((tick = 0; tick < 50; tick++)); do [ "$(colour_at 320 240)" != "255,0,0" ] && return 0; sleep 0.1; done
+  return 1
+}
+dialog_shows || fail "no password dialog came up: $(cat password.log)"
+sleep 0.5
+type_keys 30 28  # a, Enter
+sleep 3  # PAM makes a failed try wait
+[ ! -e password.status ] || fail "a wrong password ended the show: $(cat password.log)"
+[ "$(colour_at 320 240)" = "255,0,0" ] || fail "the dialog stayed after the wrong password"
+echo "-20 0" >&7
+sleep 0.3
+dialog_shows || fail "no password dialog came up again: $(cat password.log)"
+sleep 0.5
+type_keys 24 25 18 49 57 31 18 31 30 50 18 28  # open sesame, Enter
+banner=
+for ((tick = 0; tick < 50; tick++)); do
+  [ "$(shells_of "Exit Banner")" = xdg_shell ] && [ "$(colour_at 320 240)" = "30,140,140" ] && banner=1 && break
+  sleep 0.1
+done
+[ -n "$banner" ] || fail "no exit banner after the right password: $(pixel shot.png 320 240): $(cat password.log)"
+[ ! -e password.status ] || fail "the program ended before its banner was closed"
+echo "key 1" >&7
+wait_for_file "$home/password.status" 5 || fail "Esc did not close the banner: $(cat password.log)"
+[ "$(cat password.status)" = 0 ] || fail "the password show ended with status $(cat password.status)"
+grep -q "sesame" password.log && fail "the password was printed"
+
+# What Wayland cannot give is said once, and the show goes on without it.
+as_user "swaymsg exec 'env -u DISPLAY $home/show.sh $home/notes.scr /s $home/notes'" >/dev/null
+for ((tick = 0; tick < 100; tick++)); do [ "$(colour_at 320 240)" = "255,0,0" ] && break; sleep 0.1; done
+[ "$(pixel shot.png 320 240)" = "255,0,0" ] || fail "the show with a Flash movie did not show: $(cat notes.log)"
+echo "key 45" >&7
+wait_for_file "$home/notes.status" 5 || fail "a key did not end the show with a Flash movie: $(cat notes.log)"
+[ "$(cat notes.status)" = 0 ] || fail "the show with a Flash movie ended with status $(cat notes.status)"
+[ "$(grep -c "Flash movies are skipped" notes.log)" = 1 ] || fail "no note on the skipped Flash movie: $(cat notes.log)"
+[ "$(grep -c "desktop cannot be read" notes.log)" = 1 ] || fail "no note on the desktop: $(cat notes.log)"
 
 # A second output: the first item shows on the first, the second on the
 # second, each output filled to its corners.
