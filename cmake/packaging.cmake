@@ -70,7 +70,8 @@ set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_NAME lumagrove-flash)
 # linked libraries name them too), and the synthesizer loads this sound font.
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS
     "libmpv2, libfluidsynth3, libavformat59, libavcodec59, libavutil57, libswscale6, libswresample4, libyuv0, timgm6mb-soundfont")
-set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver")
+# Qt's Wayland platform: without it a Wayland session shows through XWayland.
+set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver, qt6-wayland")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_DEPENDS "lumagrove (= ${PROJECT_VERSION})")
 string(CONCAT CPACK_COMPONENT_LUMAGROVE_DESCRIPTION
