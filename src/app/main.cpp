@@ -22,6 +22,13 @@ using namespace lumagrove;
 
 namespace {
 
+// The modes with windows of their own; a preview and XScreenSaver's display
+// mode draw into another program's window, which only X11 offers.
+bool runsOnWayland(const StartOptions& options) {
+  const HostMode mode = options.request.mode;
+  return options.presentation || mode == HostMode::Show || mode == HostMode::Configuration;
+}
+
 // Without any display Qt cannot start: a damaged package is still reported,
 // then the program says why it cannot go on.
 int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
@@ -37,20 +44,18 @@ int runWithoutDisplay(const CommandLine& line, const StartOptions& options) {
     if (!ReadData(line.packageFile, options.request.mode == HostMode::Configuration, noSteps, package)) return 1;
   }
   const char* display = std::getenv("DISPLAY");
-  if (std::getenv("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr, "lumasaver: no X server to show on (DISPLAY is %s): on Wayland the show runs through "
-                 "XWayland\n", display ? display : "not set");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland && !runsOnWayland(options)) {
+    std::fprintf(stderr, "lumasaver: no X server to show on (DISPLAY is %s): this mode draws into another "
+                 "program's X11 window, on Wayland through XWayland\n", display ? display : "not set");
+  } else if (wayland) {
+    std::fprintf(stderr, "lumasaver: no display to show on: no Wayland compositor answers on %s through Qt's "
+                 "Wayland platform (qt6-wayland), and no X server on DISPLAY (%s)\n", wayland,
+                 display ? display : "not set");
   } else {
     std::fprintf(stderr, "lumasaver: no display to show on (DISPLAY is %s)\n", display ? display : "not set");
   }
   return 1;
-}
-
-// The modes with windows of their own; a preview and XScreenSaver's display
-// mode draw into another program's window, which only X11 offers.
-bool runsOnWayland(const StartOptions& options) {
-  const HostMode mode = options.request.mode;
-  return options.presentation || mode == HostMode::Show || mode == HostMode::Configuration;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A pointer and a keyboard for a wlroots compositor (sway) through its
 // virtual-pointer and virtual-keyboard protocols: the headless backend has
 // no input devices of its own. Each line "DX DY" on standard input moves the
-// pointer by that many pixels; "key CODE" presses and releases the key of
-// that Linux key code (1 Esc, 28 Enter, 45 X) on a US keyboard. Both stay
+// pointer by that many pixels; "click" presses and releases its left button;
+// "key CODE" presses and releases the key of that Linux key code (1 Esc,
+// 28 Enter, 45 X) on a US keyboard. Both stay
 // plugged in until the input ends, as a user's do: a device plugged in and
 // out again resets what the compositor and its clients know of it (wtype
 // makes a keyboard of its own for every key, and a Wayland client sees its
@@ -36,7 +37,7 @@ const wl_message kPointerRequests[] = {
     {"axis_stop", "uu", kNoTypes},         {"axis_discrete", "uufi", kNoTypes},
     {"destroy", "", kNoTypes},
 };
-enum PointerRequest { kMotion = 0, kFrame = 4, kDestroy = 8 };
+enum PointerRequest { kMotion = 0, kButton = 2, kFrame = 4, kDestroy = 8 };
 
 const wl_message kManagerRequests[] = {
     {"create_virtual_pointer", "?on", kCreateTypes},
@@ -138,6 +139,11 @@ int main() {
     if (std::sscanf(line, "key %u", &code) == 1) {
       wl_proxy_marshal(keyboard, kKey, time, code, WL_KEYBOARD_KEY_STATE_PRESSED);
       wl_proxy_marshal(keyboard, kKey, time + 5, code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    } else if (std::strncmp(line, "click", 5) == 0) {
+      wl_proxy_marshal(pointer, kButton, time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+      wl_proxy_marshal(pointer, kFrame);
+      wl_proxy_marshal(pointer, kButton, time + 5, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+      wl_proxy_marshal(pointer, kFrame);
     } else if (std::sscanf(line, "%lf %lf", &dx, &dy) == 2) {
       wl_proxy_marshal(pointer, kMotion, time, wl_fixed_from_double(dx), wl_fixed_from_double(dy));
       wl_proxy_marshal(pointer, kFrame);

@@ -212,13 +212,14 @@ wait_for_file "$home/panel.status" 5 || fail "Enter did not close the panel: $(c
 store="$home/.config/lumagrove/user.reg"
 [ "$(grep -c '^"[A-Za-z]*"=' "$store" 2>/dev/null)" = 16 ] || fail "the panel stored no settings: $(cat "$store")"
 
-# A video, drawn by mpv in memory into the show's own window.
+# A video, drawn by mpv in memory into the show's own window; a click ends
+# the show.
 as_user "swaymsg exec '$home/show.sh $home/clip.scr /s $home/clip'" >/dev/null
 played=
 for ((tick = 0; tick < 100; tick++)); do near_yellow "$(colour_at 320 240)" && played=1 && break; sleep 0.1; done
 [ -n "$played" ] || fail "the video did not play: $(pixel shot.png 320 240): $(cat clip.log)"
-echo "key 45" >&7
-wait_for_file "$home/clip.status" 5 || fail "a key did not end the video show: $(cat clip.log)"
+echo "click" >&7
+wait_for_file "$home/clip.status" 5 || fail "a click did not end the video show: $(cat clip.log)"
 [ "$(cat clip.status)" = 0 ] || fail "the video show ended with status $(cat clip.status): $(cat clip.log)"
 
 # The password dialog takes the keyboard over the show, in the show's own
