@@ -5,6 +5,7 @@
 # same show with a still picture first; and the memory the helper's process
 # tree takes (proportional set size, so that pages its processes share count
 # once), against the show's own. No peer plays Flash movies in a screen saver.
+# How long the panel showed white before the first movie's first frame.
 # Then a movie that comes second, after a blue picture of 3 s (the helper
 # started with the show meanwhile): from its item's start to its first frame,
 # and whether its panel showed anything but the background before it.
@@ -87,10 +88,21 @@ first_frame() {
   kill "$watch" 2>/dev/null || true
 }
 
+# Milliseconds the middle of the screen was white (the web view's first
+# frames) before the first orange, from the last watch.
+white_before_frame() {
+  awk 'white_since { white += $1 - white_since; white_since = 0 }
+       $2 == "255,128,0" { found = 1; exit }
+       $2 == "255,255,255" { white_since = $1 }
+       END { print white + 0 }' watch.log
+}
+
+: >white.ms
 for scr in movie.scr still.scr; do
   : >"$scr.ms"
   for ((run = 0; run < runs; run++)); do
     first_frame "$scr" >>"$scr.ms"
+    [ "$scr" = movie.scr ] && white_before_frame >>white.ms
     if [ "$scr" = movie.scr ] && [ "$run" = 0 ]; then
       sleep 2  # settled
       helper=$(pgrep -f "lumaflash --window")
@@ -128,5 +140,6 @@ movie=$(median <movie.scr.ms)
 still=$(median <still.scr.ms)
 echo "first frame, median of $runs: Flash movie ${movie} ms, still picture ${still} ms (ratio $(awk -v a="$movie" -v b="$still" 'BEGIN { printf "%.1f", a / b }'))"
 echo "  runs (ms): Flash $(tr '\n' ' ' <movie.scr.ms)| still $(tr '\n' ' ' <still.scr.ms)"
+echo "  white shown before the first movie's first frame (ms): $(tr '\n' ' ' <white.ms)"
 echo "memory (PSS): helper tree $(($(cat helper.kb) / 1024)) MB;" \
   "the show's own process $(($(cat show_flash.kb) / 1024)) MB with Flash, $(($(cat show_plain.kb) / 1024)) MB without (no helper started)"

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QQuickWidget>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QWebEngineProfile>
@@ -121,6 +122,11 @@ class Helper {
     // Movies play their sounds without waiting for a click.
     page_.settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     view_.setPage(&page_);
+    // The page is see-through until a movie draws (the page's body too):
+    // what shows through is the view's own clear colour, which is set at
+    // once, whereas a page colour reaches the web engine's frames only some
+    // frames later (a view shown for the first time drew white, then black).
+    page_.setBackgroundColor(Qt::transparent);
     view_.setContextMenuPolicy(Qt::NoContextMenu);
     view_.winId();
     view_.windowHandle()->setParent(QWindow::fromWinId(options.window));
@@ -173,7 +179,7 @@ class Helper {
     view_.setGeometry(0, 0, movie.width, movie.height);
     // Until the movie draws, the view shows the colour under it.
     const QString under = QString::fromStdString(movie.under);
-    page_.setBackgroundColor(QColor(under));
+    for (QQuickWidget* surface : view_.findChildren<QQuickWidget*>()) surface->setClearColor(QColor(under));
     page_.runJavaScript(QString("playMovie('%1', %2, '%3')").arg(url, background, under));
     view_.show();
   }
