@@ -284,7 +284,7 @@ bool TSSWindow::verifyPassword() {
     cursor_.SetCursorVisible(false);
     activateWindow();
     grabKeyboard();
-    grabMouse();
+    grabPointer();
   }
   return passed;
 }
@@ -416,7 +416,13 @@ void TSSWindow::start() {
   activateWindow();
   grabKeyboard();
   // The presentation panel takes clicks of its own; the show takes them all.
-  if (kind_ != RunKind::Presentation) grabMouse();
+  if (kind_ != RunKind::Presentation) grabPointer();
+}
+
+// Wayland lets only pop-ups grab the pointer (Qt warns at every try); a
+// full-screen window has it all the same.
+void TSSWindow::grabPointer() {
+  if (!ShowsOnWayland()) grabMouse();
 }
 
 // A Wayland client cannot place its windows: each asks the compositor for

@@ -109,6 +109,7 @@ class TSSWindow final : public QWidget {
   void stopMedia();
   void openSecondMonitor();
   void showOnWayland(QScreen* primary);
+  void grabPointer();
   void leaveSecondMonitor();
   void startShow();
   void buildConfigurationDialog();

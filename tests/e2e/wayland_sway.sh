@@ -144,6 +144,7 @@ sleep 0.5
 echo "key 45" >&7
 wait_for_file "$home/idle.status" 5 || fail "a key did not end the show: $(cat idle.log)"
 [ "$(cat idle.status)" = 0 ] || fail "the show ended with status $(cat idle.status): $(cat idle.log)"
+[ ! -s idle.log ] || fail "the show wrote on stderr: $(cat idle.log)"
 as_user "pkill -x swayidle" || true
 
 # The show holds off the compositor's idle actions: an idle daemon that
