@@ -19,7 +19,7 @@ namespace {
 class MpvFrameVideoPlayer final : public VideoPlayer {
  public:
   explicit MpvFrameVideoPlayer(VideoFrames& frames)
-      : frames_(frames),
+      : panel_(frames),
         mpv_({{"keep-open", "no"},
               {"input-cursor", "no"},
               {"cursor-autohide", "no"},
@@ -66,25 +66,30 @@ class MpvFrameVideoPlayer final : public VideoPlayer {
   void update() {
     updatePending_ = false;
     if (!(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) return;
-    const QSize size = frames_.frameSize();
+    const QSize size = panel_.frameSize();
     if (size.isEmpty()) return;
-    if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+    // Two pictures in turn: the panel keeps the one it shows until the next
+    // comes, and the other is drawn over without being copied first.
+    QImage& frame = frames_[next_];
+    next_ ^= 1;
+    if (frame.size() != size || !frame.isDetached()) frame = QImage(size, QImage::Format_RGB32);
     int dimensions[2] = {size.width(), size.height()};
-    size_t stride = static_cast<size_t>(frame_.bytesPerLine());
+    size_t stride = static_cast<size_t>(frame.bytesPerLine());
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, dimensions},
                                  {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},  // Format_RGB32's bytes
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                 {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
+                                 {MPV_RENDER_PARAM_SW_POINTER, frame.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(render_, params) >= 0) frames_.showFrame(frame_);
+    if (mpv_render_context_render(render_, params) >= 0) panel_.showFrame(frame);
   }
 
-  VideoFrames& frames_;
+  VideoFrames& panel_;
   MpvHandle mpv_;
   mpv_render_context* render_ = nullptr;
   QObject relay_;  // lives on the main thread: the pictures are drawn there
   std::atomic<bool> updatePending_{false};
-  QImage frame_;
+  QImage frames_[2];
+  int next_ = 0;
 };
 
 }  // namespace
