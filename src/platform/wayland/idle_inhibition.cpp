@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
+#include "platform/display.h"
 
 namespace lumagrove {
 namespace {
@@ -39,7 +40,7 @@ zwp_idle_inhibit_manager_v1* bindManager(wl_display* display, wl_event_queue* qu
 
 IdleInhibition::IdleInhibition(QWindow& window) {
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-  if (!native || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+  if (!native || !ShowsOnWayland()) return;
   auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
   auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window));
   if (!display || !surface) return;
