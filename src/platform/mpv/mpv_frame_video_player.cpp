@@ -9,26 +9,14 @@
 #include <QObject>
 #include <atomic>
 
-#include "platform/mpv/mpv_handle.h"
-#include "platform/video_player.h"
-#include "platform/video_probe.h"
+#include "platform/mpv/mpv_video.h"
 
 namespace lumagrove {
 namespace {
 
-class MpvFrameVideoPlayer final : public VideoPlayer {
+class MpvFrameVideoPlayer final : public MpvVideo {
  public:
-  explicit MpvFrameVideoPlayer(VideoFrames& frames)
-      : panel_(frames),
-        mpv_({{"keep-open", "no"},
-              {"input-cursor", "no"},
-              {"cursor-autohide", "no"},
-              {"osd-level", "0"},
-              {"keepaspect", "no"},  // the panel is the video's shape already: fill it
-              {"vo", "libmpv"}},
-             AudioOutput::fromEnvironment(), "video", [this](NotifyValue value, const std::string*) {
-               if (onEnd) onEnd(value);
-             }) {
+  explicit MpvFrameVideoPlayer(VideoFrames& frames) : MpvVideo("libmpv"), panel_(frames) {
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     if (mpv_render_context_create(&render_, mpv_.handle(), params) < 0) {
@@ -42,17 +30,10 @@ class MpvFrameVideoPlayer final : public VideoPlayer {
     mpv_render_context_free(render_);
   }
 
-  QSize pictureSize(const std::string& path) override { return ProbeVideoSize(path); }
-
   void play(const std::string& path, unsigned long, bool repeat) override {
     close();
-    mpv_.setProperty("loop-file", repeat ? "inf" : "no");
-    mpv_.play(path);
+    playFile(path, repeat);
   }
-
-  void close() override { mpv_.stop(); }
-
-  void setMuted(bool muted) override { mpv_.setProperty("mute", muted ? "yes" : "no"); }
 
  private:
   // On one of mpv's threads: the drawing is done on the main thread, one
@@ -84,7 +65,6 @@ class MpvFrameVideoPlayer final : public VideoPlayer {
   }
 
   VideoFrames& panel_;
-  MpvHandle mpv_;
   mpv_render_context* render_ = nullptr;
   QObject relay_;  // lives on the main thread: the pictures are drawn there
   std::atomic<bool> updatePending_{false};

@@ -3,11 +3,29 @@
 // window to its edges.
 #include <cstdlib>
 
-#include "platform/mpv/mpv_handle.h"
-#include "platform/video_player.h"
+#include "platform/mpv/mpv_video.h"
 #include "platform/video_probe.h"
 
 namespace lumagrove {
+
+MpvVideo::MpvVideo(const std::string& output)
+    : mpv_({{"keep-open", "no"},
+            {"input-cursor", "no"},
+            {"cursor-autohide", "no"},
+            {"osd-level", "0"},
+            {"keepaspect", "no"},  // the panel is the video's shape already: fill it
+            {"vo", output}},
+           AudioOutput::fromEnvironment(), "video", [this](NotifyValue value, const std::string*) {
+             if (onEnd) onEnd(value);
+           }) {}
+
+QSize MpvVideo::pictureSize(const std::string& path) { return ProbeVideoSize(path); }
+
+void MpvVideo::playFile(const std::string& path, bool repeat) {
+  mpv_.setProperty("loop-file", repeat ? "inf" : "no");
+  mpv_.play(path);
+}
+
 namespace {
 
 // mpv's X11 output unless LUMAGROVE_VIDEO_OUTPUT names another.
@@ -16,34 +34,15 @@ std::string videoOutput() {
   return output && *output ? output : "x11";
 }
 
-class MpvVideoPlayer final : public VideoPlayer {
+class MpvVideoPlayer final : public MpvVideo {
  public:
-  MpvVideoPlayer()
-      : mpv_({{"keep-open", "no"},
-              {"input-cursor", "no"},
-              {"cursor-autohide", "no"},
-              {"osd-level", "0"},
-              {"keepaspect", "no"},  // the panel is the video's shape already: fill it
-              {"vo", videoOutput()}},
-             AudioOutput::fromEnvironment(), "video", [this](NotifyValue value, const std::string*) {
-               if (onEnd) onEnd(value);
-             }) {}
-
-  QSize pictureSize(const std::string& path) override { return ProbeVideoSize(path); }
+  MpvVideoPlayer() : MpvVideo(videoOutput()) {}
 
   void play(const std::string& path, unsigned long window, bool repeat) override {
     close();
     mpv_.setProperty("wid", std::to_string(window));
-    mpv_.setProperty("loop-file", repeat ? "inf" : "no");
-    mpv_.play(path);
+    playFile(path, repeat);
   }
-
-  void close() override { mpv_.stop(); }
-
-  void setMuted(bool muted) override { mpv_.setProperty("mute", muted ? "yes" : "no"); }
-
- private:
-  MpvHandle mpv_;
 };
 
 }  // namespace

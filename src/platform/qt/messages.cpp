@@ -27,10 +27,7 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 // Whether a person sees a message box: Qt's platform where it runs already,
 // otherwise the one chosen for a window of its own.
 bool messageBoxSeen() {
-  if (QApplication::instance()) {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-  }
+  if (QApplication::instance()) return QGuiApplication::platformName() == QLatin1String("xcb") || ShowsOnWayland();
   const QtPlatform chosen = SelectQtPlatform(true);
   return chosen == QtPlatform::Xcb || chosen == QtPlatform::Wayland;
 }
