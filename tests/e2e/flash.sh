@@ -55,9 +55,10 @@ kill "$WATCH_PID" 2>/dev/null || true
 grep -Eq " 255,128,0 51,102,153$" watch.log ||
   fail "the movie's first frames never filled its panel over the background: $(cat watch.log)"
 grep -Eq " 128,0,128 51,102,153$" watch.log || fail "the movie never reached its last frame: $(cat watch.log)"
-# Before the movie's first frame its panel shows nothing but the background:
-# never the web view's first frames of its own (white, then black).
-before=$(awk '$2 == "255,128,0" { exit }
+# Before the movie's first frame (orange at either point of the panel) its
+# panel shows nothing but the background: never the web view's first frames
+# of its own (white, then black).
+before=$(awk '$2 == "255,128,0" || $3 == "255,128,0" { exit }
               { for (i = 2; i <= 3; i++) if ($i == "255,255,255" || ($i == "0,0,0" && shown)) print }
               $2 == "51,102,153" { shown = 1 }' watch.log)
 [ -z "$before" ] || fail "the panel showed other colours before the movie's first frame: $before"
