@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/media_player.h"
+#include "platform/midi/midi_bounds.h"
 
 namespace lumagrove {
 
@@ -45,9 +50,30 @@ fluid_settings_t* NewSynthSettings(int sampleRate) {
   return settings;
 }
 
+namespace {
+
+// The bytes of a file no longer than `most`; empty when it cannot be read.
+std::vector<uint8_t> readSmallFile(const std::string& path, std::uintmax_t most) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return {};
+  if (size > most) throw MediaError(path + ": a melody of more than " + std::to_string(most) + " bytes");
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
 void RequireMidiFile(const std::string& path) {
   if (::access(path.c_str(), R_OK) != 0 || !fluid_is_midifile(path.c_str())) {
     throw MediaError(path + ": not a MIDI file that can be opened");
+  }
+  const std::vector<uint8_t> file = readSmallFile(path, kMidiBounds.fileBytes);
+  try {
+    const MidiLoad load = MeasureMidiLoad(file, kMidiBounds.events);
+    if (const auto passed = MidiBoundPassed(load, kMidiBounds)) throw MediaError(path + ": " + *passed);
+  } catch (const MidiStructureError& error) {
+    throw MediaError(path + ": not a MIDI file that can be played: " + error.what());
   }
 }
 

@@ -25,7 +25,9 @@ inline constexpr float kSynthGain = 0.8f;
 // it, and FluidSynth's own messages silenced.
 fluid_settings_t* NewSynthSettings(int sampleRate);
 
-// Throws MediaError unless `path` is a MIDI file that can be read.
+// Throws MediaError unless `path` is a MIDI file that can be read and stays
+// within kMidiBounds (midi_bounds.h): a melody the synthesizer would be held
+// by is refused before it is given one.
 void RequireMidiFile(const std::string& path);
 
 // The synthesizer with the sound font loaded, on the shared settings; what
