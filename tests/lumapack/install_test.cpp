@@ -56,6 +56,19 @@ TEST(XScreenSaverProgramsTest, TheDisplayModeTheUserChoseStaysChosen) {
             std::string::npos);
 }
 
+TEST(XScreenSaverProgramsTest, ASelectedValueThatIsNoPlaceStaysAsItIs) {
+  // XScreenSaver reads such a line as no choice; install and uninstall keep it
+  // and never stop on it, so that an installed saver can always be removed.
+  for (const std::string value : {"99999999999", "-", "-99999999999", "x3"}) {
+    std::string odd = fixture();
+    const std::string from = "selected:\t-1\n";
+    odd.replace(odd.find(from), from.size(), "selected:\t" + value + "\n");
+    const std::string added = AddProgram(odd, ProgramLine("My Saver", kCommand), kCommand);
+    EXPECT_NE(added.find("selected:\t" + value + "\n"), std::string::npos) << value;
+    EXPECT_EQ(RemoveProgram(added, kCommand), odd) << value;
+  }
+}
+
 TEST(XScreenSaverProgramsTest, ResourceShapes) {
   struct Case {
     const char* name;

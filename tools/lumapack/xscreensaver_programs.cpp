@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 namespace lumagrove::lumapack {
@@ -75,12 +77,16 @@ std::vector<int> placesOf(const std::vector<std::string>& lines, const std::stri
 void moveSelected(std::vector<std::string>& lines, int from, int by) {
   for (auto& line : lines) {
     if (!line.starts_with("selected:")) continue;
-    const std::size_t digits = line.find_first_of("-0123456789", 9);
+    const std::size_t digits = line.find_first_not_of(" \t", 9);
     if (digits == std::string::npos) continue;
-    std::size_t end = 0;
-    const int place = std::stoi(line.substr(digits), &end);
+    // A value that is no whole number of an int's range is not a place
+    // XScreenSaver can select: it stays as it is.
+    int place = 0;
+    const char* last = line.data() + line.size();
+    const auto [end, error] = std::from_chars(line.data() + digits, last, place);
+    if (error != std::errc() || std::string_view(end, last).find_first_not_of(" \t\r\n") != std::string::npos) continue;
     if (place < from) continue;
-    line = line.substr(0, digits) + std::to_string(place + by) + line.substr(digits + end);
+    line = line.substr(0, digits) + std::to_string(place + by) + line.substr(static_cast<std::size_t>(end - line.data()));
   }
 }
 
