@@ -602,6 +602,44 @@ TEST_F(FolderBuildTest, AFolderWithNothingToShowFailsAndNamesWhatItSkipped) {
   EXPECT_EQ(runLumapack({"build", "m.toml", "--title", "T", "-o", "x"}).status, 2);
 }
 
+TEST_F(FolderBuildTest, LinksAreSkippedAndNeverCarryWhatTheyPointToOutOfTheFolder) {
+  // A file beside the folder that links point to: it must never become an item.
+  writeBytes(dir_ / "secret.jpg", lumagrove::testing::patternBytes(100, 2));
+  namespace fs = std::filesystem;
+  fs::create_symlink(dir_ / "secret.jpg", folder_ / "a_secret.jpg");
+  fs::create_symlink("../secret.jpg", folder_ / "b_relative.jpg");
+  fs::create_symlink("/proc/self/environ", folder_ / "c_env.png");
+  fs::create_symlink("img10.jpg", folder_ / "d_inside.jpg");
+  fs::create_directory_symlink(dir_.path(), folder_ / "sub" / "e_outside_folder");
+  fs::create_symlink("nothing-here.jpg", folder_ / "zz_dangling.jpg");  // the last entry in name order
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> items;  // extensions, in order
+    std::vector<std::string> skipped;
+  };
+  const std::vector<Case> cases = {
+      {{"--recursive"},
+       {".webm", ".PNG", ".jpg", ".gif"},
+       {"a_secret.jpg: a link", "b_relative.jpg: a link", "c_env.png: a link", "d_inside.jpg: a link",
+        "zz_dangling.jpg: a link"}},
+      {{"--recursive", "--follow-links"},
+       {".webm", ".jpg", ".PNG", ".jpg", ".gif"},  // clip, d_inside, img2, img10, deep
+       {"a_secret.jpg: a link out of the folder", "b_relative.jpg: a link out of the folder",
+        "c_env.png: a link out of the folder", "zz_dangling.jpg: a link to nothing"}},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = buildFrom(c.options);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(extensions(readOutput()), c.items) << c.options.back();
+    for (const auto& skipped : c.skipped) {
+      EXPECT_NE(result.errors.find("skipped " + skipped), std::string::npos) << skipped << "\n" << result.errors;
+    }
+  }
+  const RunResult init = runLumapack({"init", folder_.string()});
+  ASSERT_EQ(init.status, 0) << init.errors;
+  EXPECT_EQ(readText(folder_ / "saver.toml").find("secret"), std::string::npos);
+}
+
 TEST_F(FolderBuildTest, InitWritesTheManifestThatBuildsTheSameAndNeverReplacesOne) {
   const RunResult init = runLumapack({"init", folder_.string()});
   ASSERT_EQ(init.status, 0) << init.errors;

@@ -62,12 +62,15 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     else if (args[i] == "--from") folder.folder = next();
     else if (args[i] == "--title") folder.title = next(), titled = true;
     else if (args[i] == "--recursive") folder.recursive = true;
+    else if (args[i] == "--follow-links") folder.followLinks = true;
     else if (manifest.empty() && !args[i].starts_with("-")) manifest = args[i];
     else throw UsageError("unexpected argument " + args[i]);
   }
   const bool fromFolder = !folder.folder.empty();
   if (fromFolder == !manifest.empty()) throw UsageError("build needs a manifest or --from FOLDER");
-  if (!fromFolder && (titled || folder.recursive)) throw UsageError("--title and --recursive go with --from");
+  if (!fromFolder && (titled || folder.recursive || folder.followLinks)) {
+    throw UsageError("--title, --recursive and --follow-links go with --from");
+  }
   if (output.empty()) throw UsageError("build needs -o OUT");
   if (engine.empty()) engine = defaultEngine();
   PackagePlan plan = fromFolder ? planOfFolder(folder, errors) : loadManifest(manifest);
@@ -84,6 +87,7 @@ int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--title" && i + 1 < args.size()) request.title = args[++i];
     else if (args[i] == "--recursive") request.recursive = true;
+    else if (args[i] == "--follow-links") request.followLinks = true;
     else if (request.folder.empty() && !args[i].starts_with("-")) request.folder = args[i];
     else throw UsageError("unexpected argument " + args[i]);
   }
@@ -165,9 +169,9 @@ struct Command {
 const Command kCommands[] = {
     {"build",
      "lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
-     "lumapack build --from FOLDER -o OUT [--title T] [--recursive] [--engine PATH]",
+     "lumapack build --from FOLDER -o OUT [--title T] [--recursive] [--follow-links] [--engine PATH]",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return build(args, out, errors); }},
-    {"init", "lumapack init FOLDER [--title T] [--recursive]",
+    {"init", "lumapack init FOLDER [--title T] [--recursive] [--follow-links]",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return init(args, out, errors); }},
     {"inspect", "lumapack inspect FILE [--json]",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return inspect(args, out); }},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -66,13 +67,45 @@ std::string tomlString(std::string_view text) {
   return out + "\"";
 }
 
-// The folder's files, named relative to it, in natural order.
-std::vector<std::string> filesOf(const FolderRequest& request) {
+struct FolderFiles {
+  std::vector<std::string> files;    // named relative to the folder, in natural order
+  std::vector<std::string> skipped;  // "NAME: why"
+};
+
+// Whether `target`, a link's resolved target, lies inside `folder` (canonical).
+bool liesInside(const fs::path& target, const fs::path& folder) {
+  const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+  return end == folder.end();
+}
+
+// Why an entry of the folder is no file for the show, or nothing. A link is
+// taken only when asked for and when it stays inside the folder: a file
+// made to be shared never carries what a link points to elsewhere (a
+// password file, /proc's view of the builder). Each entry has its own error
+// code: a dangling link is skipped, never the end of the folder's listing.
+std::optional<std::string> whyNotTaken(const fs::directory_entry& entry, const fs::path& folder, bool followLinks) {
+  std::error_code error;
+  if (entry.is_symlink(error)) {
+    if (!followLinks) return "a link (--follow-links takes links that stay inside the folder)";
+    const fs::path target = fs::canonical(entry.path(), error);
+    if (error) return "a link to nothing";
+    if (!liesInside(target, folder)) return "a link out of the folder";
+  }
+  if (!entry.is_regular_file(error) || error) return std::nullopt;  // folders, devices, FIFOs: passed over
+  return "";
+}
+
+FolderFiles filesOf(const FolderRequest& request) {
   std::error_code error;
   if (!fs::is_directory(request.folder, error)) throw std::runtime_error(request.folder.string() + " is not a folder");
-  std::vector<std::string> files;
+  const fs::path folder = fs::canonical(request.folder, error);
+  FolderFiles found;
   const auto take = [&](const fs::directory_entry& entry) {
-    if (entry.is_regular_file(error)) files.push_back(entry.path().lexically_relative(request.folder).string());
+    const std::string name = entry.path().lexically_relative(request.folder).string();
+    const std::optional<std::string> why = whyNotTaken(entry, folder, request.followLinks);
+    if (!why) return;
+    if (why->empty()) found.files.push_back(name);
+    else found.skipped.push_back(name + ": " + *why);
   };
   if (request.recursive) {
     for (const auto& entry : fs::recursive_directory_iterator(request.folder, error)) take(entry);
@@ -80,8 +113,8 @@ std::vector<std::string> filesOf(const FolderRequest& request) {
     for (const auto& entry : fs::directory_iterator(request.folder, error)) take(entry);
   }
   if (error) throw std::runtime_error(request.folder.string() + " cannot be read: " + error.message());
-  std::sort(files.begin(), files.end(), NaturalLess);
-  return files;
+  std::sort(found.files.begin(), found.files.end(), NaturalLess);
+  return found;
 }
 
 std::string allEffects() {
@@ -141,7 +174,9 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 FolderManifest ManifestOfFolder(const FolderRequest& request) {
   FolderManifest manifest;
   std::string items, melodies;
-  for (const std::string& name : filesOf(request)) {
+  FolderFiles found = filesOf(request);
+  manifest.skipped = std::move(found.skipped);
+  for (const std::string& name : found.files) {
     const Extension* extension = extensionOf(name);
     if (!extension) {
       manifest.skipped.push_back(name + ": not a picture, animation, video, Flash movie or music file");
@@ -156,6 +191,7 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
             tomlString(name) + "\n";
     ++(extension->role == Role::Item ? manifest.items : manifest.melodies);
   }
+  std::sort(manifest.skipped.begin(), manifest.skipped.end(), NaturalLess);
   if (manifest.items == 0) {
     std::string message = request.folder.string() + " holds no picture, animation, video or Flash movie";
     for (const std::string& skipped : manifest.skipped) message += "\n  skipped " + skipped;

@@ -19,9 +19,11 @@ struct FolderRequest {
   std::filesystem::path folder;
   std::string title;       // empty: the folder's name
   bool recursive = false;  // its subfolders too
+  bool followLinks = false;  // links that stay inside the folder are taken
 };
 
-// Every file of the folder that a show can use, named relative to it (the
+// Every file of the folder that a show can use (links only with followLinks,
+// and only those that stay inside the folder), named relative to it (the
 // manifest is the folder's saver.toml), in natural name order
 // ("2.jpg" before "10.jpg"), as items and melodies, with the defaults a
 // user wants at first: fitted to the screen, every effect, five seconds,
