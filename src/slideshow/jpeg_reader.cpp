@@ -33,6 +33,25 @@ void onError(j_common_ptr info) {
 
 void quietly(j_common_ptr, int) {}
 
+// A progressive JPEG may repeat its scans without end, each one read again
+// over the whole picture before the first row comes out. No encoder writes
+// more than a few dozen; libjpeg-turbo's own tools refuse past 500, and so
+// does this reader.
+constexpr int kMostScans = 500;
+
+// Called by libjpeg between its steps, the reading of every scan among them:
+// the place to refuse a flood of scans and to give up when asked to stop.
+void watchProgress(j_common_ptr info) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  const char* refusal = decompress->input_scan_number > kMostScans ? "more than 500 scans"
+                        : StopRequested()                          ? "abandoned"
+                                                                   : nullptr;
+  if (!refusal) return;
+  std::snprintf(errors->message, sizeof errors->message, "%s", refusal);
+  std::longjmp(errors->jump, 1);
+}
+
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
@@ -143,6 +162,8 @@ LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize) {
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = onError;
   errors.base.emit_message = quietly;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = watchProgress;
   // Everything that needs unwinding lives outside the jump's reach.
   LoadedPicture picture;
   std::vector<uint8_t> cmykRow;
@@ -151,6 +172,7 @@ LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize) {
     throw PictureError(path + ": " + errors.message);
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_stdio_src(&info, file.get());
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);

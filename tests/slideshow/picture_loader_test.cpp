@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <thread>
+
+#include "base/stop_request.h"
 
 #include "files.h"
 #include "pictures.h"
@@ -342,6 +346,38 @@ TEST_F(PictureLoaderTest, DecompressionBombsAreRefusedBeforeDecoding) {
   }
   testing::writeBytes(dir_ / "bomb.jpg", bytes);
   EXPECT_THROW(LoadPicture((dir_ / "bomb.jpg").string(), ".jpg"), PictureError);
+}
+
+TEST_F(PictureLoaderTest, AProgressiveJpegIsReadUpTo500ScansAndRefusedPastThem) {
+  // The scans of a real encoder, and the first one repeated: a repeated
+  // scan is read again (libjpeg only warns), so every count decodes until the limit.
+  struct Case {
+    int repeats;
+    bool read;
+  };
+  for (const Case c : {Case{0, true}, Case{480, true}, Case{520, false}, Case{20000, false}}) {
+    const auto path = dir_ / "scans.jpg";
+    testing::writeJpegWithRepeatedScan(path, leftRedRightBlue(64, 32), c.repeats);
+    if (c.read) {
+      const LoadedPicture picture = LoadPicture(path.string(), ".jpg");
+      EXPECT_TRUE(near(picture.image.pixel(60, 16), qRgb(0, 0, 255))) << c.repeats;
+    } else {
+      EXPECT_THROW(LoadPicture(path.string(), ".jpg"), PictureError) << c.repeats;
+    }
+  }
+}
+
+TEST_F(PictureLoaderTest, AbandonedWorkGivesUpAndOtherThreadsReadOn) {
+  const auto path = dir_ / "a.jpg";
+  testing::writeJpeg(path, leftRedRightBlue(64, 32));
+  std::atomic<bool> abandoned{true};
+  {
+    AbandonScope scope(abandoned);
+    EXPECT_THROW(LoadPicture(path.string(), ".jpg"), PictureError);
+    std::thread other([&] { EXPECT_EQ(LoadPicture(path.string(), ".jpg").image.size(), QSize(64, 32)); });
+    other.join();
+  }
+  EXPECT_EQ(LoadPicture(path.string(), ".jpg").image.size(), QSize(64, 32));
 }
 
 }  // namespace

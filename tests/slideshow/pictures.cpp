@@ -17,7 +17,7 @@ namespace lumagrove::testing {
 namespace {
 
 void writeJpegFile(const std::filesystem::path& path, const QImage& image, int quality,
-                   const std::vector<uint8_t>* app1) {
+                   const std::vector<uint8_t>* app1, bool progressive = false) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write " + path.string());
   jpeg_compress_struct info{};
@@ -31,6 +31,7 @@ void writeJpegFile(const std::filesystem::path& path, const QImage& image, int q
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   if (app1) jpeg_write_marker(&info, JPEG_APP0 + 1, app1->data(), static_cast<unsigned>(app1->size()));
   QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -55,6 +56,26 @@ void writeJpeg(const std::filesystem::path& path, const QImage& image, int orien
 
 void writeJpegWithApp1(const std::filesystem::path& path, const QImage& image, const std::vector<uint8_t>& app1) {
   writeJpegFile(path, image, 95, &app1);
+}
+
+void writeJpegWithRepeatedScan(const std::filesystem::path& path, const QImage& image, int repeats) {
+  writeJpegFile(path, image, 95, nullptr, true);
+  std::vector<uint8_t> bytes = readBytes(path);
+  // The first scan: its SOS marker up to the next marker that is neither a
+  // stuffed 0xFF nor a restart.
+  std::size_t start = 0;
+  while (start + 1 < bytes.size() && !(bytes[start] == 0xFF && bytes[start + 1] == 0xDA)) ++start;
+  std::size_t end = start + 2 + (std::size_t{bytes.at(start + 2)} << 8 | bytes.at(start + 3));
+  while (end + 1 < bytes.size() &&
+         !(bytes[end] == 0xFF && bytes[end + 1] != 0x00 && (bytes[end + 1] < 0xD0 || bytes[end + 1] > 0xD7))) {
+    ++end;
+  }
+  const std::vector<uint8_t> scan(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<uint8_t> flooded(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  for (int i = 0; i < repeats; ++i) flooded.insert(flooded.end(), scan.begin(), scan.end());
+  flooded.insert(flooded.end(), bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end());
+  writeBytes(path, flooded);
 }
 
 namespace {

@@ -16,6 +16,10 @@ void writeJpeg(const std::filesystem::path& path, const QImage& image, int orien
 // A JPEG of `image` with one APP1 marker holding `app1` as it stands.
 void writeJpegWithApp1(const std::filesystem::path& path, const QImage& image, const std::vector<uint8_t>& app1);
 
+// A progressive JPEG of `image` whose first scan stands `repeats` times more:
+// a flood of scans, each read over the whole picture.
+void writeJpegWithRepeatedScan(const std::filesystem::path& path, const QImage& image, int repeats);
+
 // A GIF of `width` x `height` whose pixels take palette index `indexAt(x, y)`
 // from a palette of red (0), green (1), blue (2) and white (3);
 // `transparentIndex` (or -1) is the transparent one.
