@@ -52,10 +52,12 @@ struct MidiBounds {
 // The largest of the 41 General MIDI files of Debian's planetblupi-music-midi
 // and openttd-openmsx (bench/midi_bounds.sh): 191,817 bytes (music009.mid),
 // 56,409 events (music002.mid), 279 events at one tick and in one burst
-// (modern_motion.mid, its start). The bounds leave them a margin of more
-// than ten times; a burst at the bound is synthesized in some tens of
-// milliseconds (bench/midi_bomb.sh).
-inline constexpr MidiBounds kMidiBounds{.fileBytes = 8u << 20, .events = 1'000'000, .eventsInOneBurst = 4'000};
+// (modern_motion.mid, its start). The bounds leave them a margin of eight
+// times and more. A stop of the largest melody they allow (bursts of 4,000
+// notes, 500,000 events), at its worst moment, waited 88 ms for the player
+// without a device (bench/midi_bomb.sh); freeing the player's events takes
+// a part of that, which grows with the events.
+inline constexpr MidiBounds kMidiBounds{.fileBytes = 8u << 20, .events = 500'000, .eventsInOneBurst = 4'000};
 
 // Measures `file`; stops reading once more than `countUpTo` events are
 // counted (events is then countUpTo + 1, the other counts of what was read).

@@ -87,26 +87,39 @@ void MidiPlayer::startOutput() {
   // No device: the synthesizer is still run in real time, unheard, so that a
   // melody ends when it would have ended aloud.
   pacing_ = true;
-  pacer_ = std::thread([this] {
-    std::vector<float> left(kSampleRate * kPaceMs / 1000), right(left.size());
-    fluid_synth_t* synth = synthesizer_->synth();
-    auto next = std::chrono::steady_clock::now();
-    while (pacing_) {
-      fluid_synth_write_float(synth, static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
-      next += std::chrono::milliseconds(kPaceMs);
-      std::this_thread::sleep_until(next);
-    }
-  });
+  pacer_ = std::thread([this] { pace(); });
+}
+
+// Writes the melody unheard, 10 ms at a time on the clock, until told to
+// stop: then at once, or when the block being written is done.
+void MidiPlayer::pace() {
+  std::vector<float> left(kSampleRate * kPaceMs / 1000), right(left.size());
+  fluid_synth_t* synth = synthesizer_->synth();
+  auto next = std::chrono::steady_clock::now();
+  std::unique_lock lock(paceLock_);
+  while (pacing_) {
+    lock.unlock();
+    fluid_synth_write_float(synth, static_cast<int>(left.size()), left.data(), 0, 1, right.data(), 0, 1);
+    next += std::chrono::milliseconds(kPaceMs);
+    lock.lock();
+    paceWake_.wait_until(lock, next, [this] { return !pacing_; });
+  }
 }
 
 // The synthesizer stops being played before anything it plays goes: the
-// audio driver's thread (or the pacer) is inside it until then.
+// audio driver's thread (or the pacer) is inside it until then. A block
+// holds little work: the bounds on a melody (midi_bounds.h) keep the events
+// of one burst to some thousands.
 void MidiPlayer::stopOutput() {
   if (driver_) {
     delete_fluid_audio_driver(driver_);
     driver_ = nullptr;
   }
-  pacing_ = false;
+  {
+    const std::lock_guard lock(paceLock_);
+    pacing_ = false;
+  }
+  paceWake_.notify_all();
   if (pacer_.joinable()) pacer_.join();
 }
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <QTimer>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/media_player.h"
@@ -28,6 +29,7 @@ class MidiPlayer final : public MediaPlayer {
   void ensureSynth();
   void startOutput();
   void stopOutput();
+  void pace();
   void renderToFile();
   void pollEnd();
   static int playInto(void* player, int length, int effectCount, float** effects, int outputs, float** out);
@@ -38,9 +40,12 @@ class MidiPlayer final : public MediaPlayer {
   std::unique_ptr<Synthesizer> synthesizer_;
   std::unique_ptr<Melody> melody_;  // while a melody plays
   fluid_audio_driver_t* driver_ = nullptr;
-  // Without a sound device the synthesizer is paced by a thread of its own.
+  // Without a sound device the synthesizer is paced by a thread of its own,
+  // woken from its wait when the melody stops.
   std::thread pacer_;
-  std::atomic<bool> pacing_{false};
+  std::mutex paceLock_;
+  std::condition_variable paceWake_;
+  bool pacing_ = false;  // under paceLock_
   QTimer endPoll_;
   MelodyEnd end_;
   std::chrono::steady_clock::time_point started_;
