@@ -4,8 +4,8 @@
 
 namespace lumagrove {
 
-StereoSamples DecodeSoundFile(const std::string& path, int sampleRate) {
-  return isMidiFile(path) ? SynthesizeMidiFile(path, sampleRate) : DecodeSoundStream(path, sampleRate);
+StereoSamples DecodeSoundFile(const std::string& path, int sampleRate, double longestSeconds) {
+  return isMidiFile(path) ? SynthesizeMidiFile(path, sampleRate, longestSeconds) : DecodeSoundStream(path, sampleRate);
 }
 
 }  // namespace lumagrove

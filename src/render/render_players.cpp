@@ -1,5 +1,7 @@
 #include "render/render_players.h"
 
+#include <algorithm>
+
 #include "platform/video_probe.h"
 
 namespace lumagrove {
@@ -14,8 +16,15 @@ Micros durationOf(const StereoSamples& sound) {
 
 }  // namespace
 
+// Up to the render's end and a second more, so that a melody cut there
+// still ends after the render has.
+double RenderSoundPlayer::secondsWanted() const {
+  if (!renderEnd_) return kLongestMelodySeconds;
+  return static_cast<double>(std::max<Micros>(*renderEnd_ - clock_.now(), 0)) / 1e6 + 1.0;
+}
+
 void RenderSoundPlayer::open() {
-  sound_ = std::make_shared<const StereoSamples>(DecodeSoundFile(fileName(), kRenderSampleRate));
+  sound_ = std::make_shared<const StereoSamples>(DecodeSoundFile(fileName(), kRenderSampleRate, secondsWanted()));
 }
 
 void RenderSoundPlayer::play() {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/media_panel.h"
@@ -23,18 +24,24 @@ int64_t SampleAt(Micros time);
 
 class RenderSoundPlayer final : public MediaPlayer {
  public:
-  RenderSoundPlayer(VirtualClock& clock, SoundMix& mix) : clock_(clock), mix_(mix) {}
+  // `renderEnd`: when the render ends, if it runs for a time.
+  RenderSoundPlayer(VirtualClock& clock, SoundMix& mix, std::optional<Micros> renderEnd)
+      : clock_(clock), mix_(mix), renderEnd_(renderEnd) {}
   ~RenderSoundPlayer() override { close(); }
 
-  // Decodes the whole file: MediaError when it holds no sound.
+  // Decodes the file, a melody only as far as the render needs it:
+  // MediaError when it holds no sound.
   void open() override;
   void play() override;
   void close() override;
   void setVolume(int) override {}
 
  private:
+  double secondsWanted() const;
+
   VirtualClock& clock_;
   SoundMix& mix_;
+  std::optional<Micros> renderEnd_;
   std::shared_ptr<const StereoSamples> sound_;
   uint64_t placed_ = 0;
   uint64_t end_ = 0;

@@ -81,6 +81,12 @@ Package readForRender(const RenderRequest& request, ShowState& state, QColor& wi
   throw RenderError(request.packageFile + " holds only Flash movies, which a render leaves out");
 }
 
+// When a render that runs for a time ends.
+std::optional<Micros> renderEndOf(const RenderRequest& request) {
+  if (!request.seconds) return std::nullopt;
+  return static_cast<Micros>(std::llround(*request.seconds * 1e6));
+}
+
 }  // namespace
 
 // The engine's services with the transition drawn at once on the virtual
@@ -117,8 +123,8 @@ RenderShow::RenderShow(const RenderRequest& request, RenderOutput output)
       panel_(surface_),
       services_(std::make_unique<Services>(*this)),
       gifTimer_(clock_, [this] { parts_.gif.GifTimerTimer(); }),
-      musicPlayer_(clock_, mix_),
-      entryPlayer_(clock_, mix_),
+      musicPlayer_(clock_, mix_, renderEndOf(request)),
+      entryPlayer_(clock_, mix_, renderEndOf(request)),
       videoPlayer_(clock_, mix_, surface_, panel_),
       parts_(package_, state_, request.packageFile, *services_, surface_, gifTimer_,
              GifAnimation::LateFrames::WaitForThem),
@@ -222,7 +228,7 @@ void RenderShow::stopMedia() {
 
 RenderSummary RenderShow::run(const std::function<bool(const RenderProgress&)>& progress) {
   start();
-  const Micros limit = request_.seconds ? static_cast<Micros>(std::llround(*request_.seconds * 1e6)) : LLONG_MAX;
+  const Micros limit = renderEndOf(request_).value_or(LLONG_MAX);
   // An event may carry the clock past the limit (a transition's steps move
   // it on): nothing after the limit is kept, in pictures or in sound.
   surface_.endAt(limit);

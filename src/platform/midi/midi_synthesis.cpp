@@ -2,6 +2,8 @@
 // the sound font and settings the show's MIDI player uses.
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/media_player.h"
@@ -13,19 +15,22 @@ namespace lumagrove {
 namespace {
 
 constexpr int kBlockFrames = 1024;
-// A melody that never ends (a player looping on its own) is cut here, as
-// long sounds from other files are.
-constexpr int64_t kLongestMelodySeconds = 15 * 60;
+
+// The samples of `seconds` (kLongestMelodySeconds at most) of stereo.
+std::size_t samplesOf(double seconds, int sampleRate) {
+  const double wanted = std::clamp(seconds, 0.0, kLongestMelodySeconds);
+  return 2 * static_cast<std::size_t>(std::ceil(wanted * sampleRate));
+}
 
 }  // namespace
 
-StereoSamples SynthesizeMidiFile(const std::string& path, int sampleRate) {
+StereoSamples SynthesizeMidiFile(const std::string& path, int sampleRate, double longestSeconds) {
   RequireMidiFile(path);
   const Synthesizer synthesizer(sampleRate);
   fluid_synth_t* synth = synthesizer.synth();
   const Melody melody(synthesizer, path);  // declared after the synthesizer: freed before it
   StereoSamples samples;
-  const std::size_t longest = static_cast<std::size_t>(kLongestMelodySeconds * sampleRate * 2);
+  const std::size_t longest = samplesOf(longestSeconds, sampleRate);
   MelodyEnd end;
   while (!end.reached(melody.player(), synth, static_cast<double>(samples.size() / 2) / sampleRate) &&
          samples.size() < longest) {
@@ -35,6 +40,7 @@ StereoSamples SynthesizeMidiFile(const std::string& path, int sampleRate) {
     fluid_synth_write_float(synth, kBlockFrames, block, 0, 2, block, 1, 2);
     LimitPeaks(block, 2 * kBlockFrames);
   }
+  samples.resize(std::min(samples.size(), longest));
   return samples;
 }
 
