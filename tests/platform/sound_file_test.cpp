@@ -9,7 +9,9 @@
 
 #include "audio.h"
 #include "files.h"
+#include "midi_bytes.h"
 #include "platform/media_player.h"
+#include "platform/midi/midi_bounds.h"
 
 namespace lumagrove {
 namespace {
@@ -59,6 +61,32 @@ TEST(SoundFileTest, AMidiMelodyEndsWithItsFileEvenWithANoteNeverReleased) {
   // at most, not the quarter of an hour long sounds are cut at.
   EXPECT_GT(seconds(samples), 0.95);
   EXPECT_LT(seconds(samples), 1.0 + 3.0 + 0.1);
+}
+
+TEST(SoundFileTest, AMidiMelodyIsSynthesizedOnlyAsFarAsAsked) {
+  TempDir dir;
+  testing::writeMidi(dir / "long.mid", std::vector<int>(24, 60), 0.5);  // twelve seconds of notes
+  for (double asked : {0.5, 1.0, 2.5}) {
+    SCOPED_TRACE(asked);
+    EXPECT_NEAR(seconds(SynthesizeMidiFile((dir / "long.mid").string(), 48000, asked)), asked, 0.001);
+    EXPECT_NEAR(seconds(DecodeSoundFile((dir / "long.mid").string(), 48000, asked)), asked, 0.001);
+  }
+  // Asked for more than the melody holds: the melody, to the end of its notes.
+  const double whole = seconds(SynthesizeMidiFile((dir / "long.mid").string(), 48000, 60));
+  EXPECT_GT(whole, 11.9);
+  EXPECT_LT(whole, 12.0 + 3.1);
+}
+
+// The melodies that held the synthesizer for a minute: refused before it
+// is given them.
+TEST(SoundFileTest, AMidiMelodyPastTheBoundsIsRefused) {
+  TempDir dir;
+  const testing::Bytes files[] = {testing::midiFile({testing::noteOnsAtOneTick(7'000'000)}),
+                                  testing::midiFile({testing::noteOnsAtOneTick(kMidiBounds.eventsInOneBurst)})};
+  for (const testing::Bytes& file : files) {
+    testing::writeBytes(dir / "bomb.mid", file);
+    EXPECT_THROW(SynthesizeMidiFile((dir / "bomb.mid").string(), 48000), MediaError) << file.size() << " bytes";
+  }
 }
 
 TEST(SoundFileTest, FilesWithoutSoundAreRefused) {

@@ -12,6 +12,8 @@
 
 #include "audio.h"
 #include "files.h"
+#include "midi_bytes.h"
+#include "platform/midi/midi_bounds.h"
 
 namespace lumagrove {
 namespace {
@@ -116,6 +118,27 @@ TEST_F(MediaPlayerTest, FilesThatCannotBePlayed) {
   // A file that opens but cannot be decoded ends its play with a failure.
   testing::writeText(dir_ / "noise.mp3", std::string(4000, 'x'));
   EXPECT_EQ(playToEnd(*player, dir_ / "noise.mp3"), NotifyValue::Failure);
+}
+
+// A melody that would hold the synthesizer (and the show's stop) for a
+// minute is refused at open, as any file that cannot play: the show skips it.
+TEST_F(MediaPlayerTest, AMidiMelodyPastTheBoundsIsRefusedAtOpen) {
+  struct Case {
+    const char* name;
+    testing::Bytes file;
+  };
+  const Case cases[] = {
+      {"7,000,000 notes at one tick", testing::midiFile({testing::noteOnsAtOneTick(7'000'000)})},
+      {"too many notes in one burst", testing::midiFile({testing::noteOnsAtOneTick(kMidiBounds.eventsInOneBurst)})},
+      {"too many notes", testing::midiFile({testing::noteOnsApart(kMidiBounds.events, 1)})},
+  };
+  auto player = makeMediaPlayer("music");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::writeBytes(dir_ / "bomb.mid", c.file);
+    player->setFileName((dir_ / "bomb.mid").string());
+    EXPECT_THROW(player->open(), MediaError);
+  }
 }
 
 TEST_F(MediaPlayerTest, WithoutADeviceAPlayIsPacedAsIfHeard) {
