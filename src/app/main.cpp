@@ -16,6 +16,7 @@
 #include "platform/cursor_display.h"
 #include "platform/display.h"
 #include "platform/memory.h"
+#include "platform/qt/plugin_folders.h"
 #include "settings/file_registry_store.h"
 
 using namespace lumagrove;
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     // Before the temporary folder exists: its own clean-up on these signals
     // then stays out of the way of the orderly close.
     installTerminationSignals();
+    KeepQtPluginsOutOfTheProgramFolder();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Screen Saver");
     QApplication::setWindowIcon(ProgramIcon());

@@ -31,8 +31,10 @@ hidden=$(ldconfig -p |
 cat >alone.sh <<SCRIPT
 set -eu
 for library in $(echo $hidden); do mount --bind /dev/null "\$library"; done
-# Nothing else may show lumapack-render to the copy in bin/.
+# Nothing else may show lumapack-render to the copy in bin/: neither the
+# installed one nor the build's (a file no more).
 mount -t tmpfs none /usr/libexec
+mount --bind /dev/null "$BUILD/lumapack-render"
 cd "$WORK"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
 # The hiding works: a program that needs Qt cannot start.

@@ -9,18 +9,17 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/helper_program.h"
+
 namespace lumagrove::lumapack {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProgramName = "lumapack-render";
-
+// Where the package installed it, else where this build put it; never
+// beside this program, on PATH or in the current folder.
 fs::path renderProgram() {
-  std::error_code error;
-  const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / kProgramName;
-  if (!error && fs::is_regular_file(beside, error)) return beside;
-  return LUMAGROVE_INSTALLED_RENDER_PROGRAM;
+  return ChooseHelperProgram({LUMAGROVE_INSTALLED_RENDER_PROGRAM, LUMAGROVE_BUILT_RENDER_PROGRAM});
 }
 
 // Returns only when the program cannot be started.

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <utility>
 
+#include "base/helper_program.h"
 #include "flash/helper_protocol.h"
 #include "flash/timeline_watch.h"
 #include "platform/flash_player.h"
@@ -22,17 +23,14 @@ constexpr int kQuitWaitMs = 1000;
 // helper's, and what it sends is not kept waiting for a line break for ever.
 constexpr qint64 kLongestLine = 4096;
 
-// The helper: named by LUMAGROVE_FLASH_HELPER, else next to the program,
-// else where the package installed it, else where this build put it. A
-// screen saver is a copy of the engine and may lie anywhere.
+// The helper: named by LUMAGROVE_FLASH_HELPER, else where the package
+// installed it, else where this build put it, never beside the program: a
+// screen saver is a copy of the engine and may lie in a folder others can
+// write to.
 QString helperPath() {
   const QString named = qEnvironmentVariable("LUMAGROVE_FLASH_HELPER");
   if (!named.isEmpty()) return named;
-  for (const QString& place : {QCoreApplication::applicationDirPath() + "/lumaflash",
-                               QStringLiteral(LUMAGROVE_INSTALLED_FLASH_HELPER)}) {
-    if (QFileInfo(place).isExecutable()) return place;
-  }
-  return QStringLiteral(LUMAGROVE_BUILT_FLASH_HELPER);
+  return QString::fromStdString(ChooseHelperProgram({LUMAGROVE_INSTALLED_FLASH_HELPER, LUMAGROVE_BUILT_FLASH_HELPER}));
 }
 
 // The player's files: beside the helper, else where the package installed them.
