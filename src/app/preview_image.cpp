@@ -17,7 +17,7 @@ QImage LoadPreviewImage(const std::string& programFile) {
     reader.readTrailer();
     if (reader.package().directory.PreviewImageSize <= 0) return {};
     std::string target = TempFolder() + "SSIMG.BMP";
-    (void)extractStoredFile(programFile, target, sectionFile(reader.package(), Section::PreviewImage));
+    (void)extractStoredFile(StoredUse::Picture, programFile, target, sectionFile(reader.package(), Section::PreviewImage));
     QImage image(QString::fromStdString(target), "BMP");
     std::remove(target.c_str());
     return image;

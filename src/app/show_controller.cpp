@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 #include "slideshow/item_loader.h"
 #include "transitions/trans.h"
@@ -53,21 +54,22 @@ ShowController::ShowController(QWidget& window, const Package& package, ShowStat
       links_{package.string(kExitLink).text(), package.string(kF1Link).text()},
       scheduler_(ScheduleOf(package, presentation), *this, timer_, state.effectSelection),
       exitTest_(exitSettingsOf(package.directory), presentation) {
-  connect(&timer_.timer, &QTimer::timeout, this, [this] { scheduler_.TimerTimer(); });
+  connect(&timer_.timer, &QTimer::timeout, this, [this] { tick(); });
   loader_.onItemSeconds = [this](int item, int seconds) { scheduler_.setItemSeconds(item, seconds); };
   presPanelHideTimer_.setSingleShot(true);
   connect(&presPanelHideTimer_, &QTimer::timeout, this, [this] { PresPanelHideTimerTimer(); });
   if (presentation_) {
     presPanel_ = new PresPanel(&window_, {[this] {
-                                            scheduler_.ActPlayExecute();
+                                            afterLoading([this] { scheduler_.ActPlayExecute(); });
                                             presPanel_->setPlaying(true);
                                           },
                                           [this] {
-                                            scheduler_.ActPauseExecute();
+                                            afterLoading([this] { scheduler_.ActPauseExecute(); });
                                             presPanel_->setPlaying(false);
                                           },
-                                          [this] { scheduler_.ActBackExecute(); },
-                                          [this] { scheduler_.ActNextExecute(); }, [this] { closeWindow_(); }});
+                                          [this] { afterLoading([this] { scheduler_.ActBackExecute(); }); },
+                                          [this] { afterLoading([this] { scheduler_.ActNextExecute(); }); },
+                                          [this] { closeWindow_(); }});
     QSize screen = window_.size();
     presPanel_->move((screen.width() - kPresPanelSize.width()) / 2,
                      screen.height() - kPresPanelSize.height() - kPanelBottomMargin);
@@ -129,10 +131,42 @@ void ShowController::apply(const ExitDecision& decision) {
     presPanelHideTimer_.start(kPanelHideMs);
   }
   if (decision.showCursor) cursor_.SetCursorVisible(true);
-  if (decision.nextItem) scheduler_.ActNextExecute();
+  if (decision.nextItem) afterLoading([this] { scheduler_.ActNextExecute(); });
   if (decision.ends) {
     if (decision.useF1Link) links_.exit = links_.f1;
     FinishScreenSaver(true);
+  }
+}
+
+void ShowController::LoadImage(int index, bool desktopStart) {
+  loading_ = true;
+  loader_.LoadImage(index, desktopStart);
+  loading_ = false;
+  // After the scheduler's step that asked for this item has set its timer.
+  if (!afterLoading_.empty()) {
+    QTimer::singleShot(0, this, [this] {
+      for (auto& command : std::exchange(afterLoading_, {})) {
+        if (!stopped_) command();
+      }
+    });
+  }
+}
+
+// A tick while an item loads (the timer restarted when a refused password
+// let the show go on) is dropped: the step that loads sets the timer anew.
+void ShowController::tick() {
+  if (loading_) {
+    timer_.stop();
+    return;
+  }
+  scheduler_.TimerTimer();
+}
+
+void ShowController::afterLoading(std::function<void()> command) {
+  if (loading_) {
+    afterLoading_.push_back(std::move(command));
+  } else {
+    command();
   }
 }
 

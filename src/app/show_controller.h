@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/cursor_switch.h"
 #include "app/presentation_panel.h"
@@ -69,12 +70,14 @@ class ShowController final : public QObject, public ShowHost {
   Scheduler& scheduler() { return scheduler_; }
   // The next item now: a video or Flash movie that ended moves the show on.
   void nextItemAtOnce() {
-    timer_.setInterval(1);
-    timer_.start();
+    afterLoading([this] {
+      timer_.setInterval(1);
+      timer_.start();
+    });
   }
 
   // ShowHost
-  void LoadImage(int index, bool desktopStart) override { loader_.LoadImage(index, desktopStart); }
+  void LoadImage(int index, bool desktopStart) override;
   int CurrentItem() const override { return loader_.CurrentItem; }
   bool VideoPlaying() const override { return loader_.videoPlaying(); }
   bool FlashShowing() const override { return loader_.flashShowing(); }
@@ -94,6 +97,12 @@ class ShowController final : public QObject, public ShowHost {
   void apply(const ExitDecision& decision);
   void goOnAfterRefusal();
   void PresPanelHideTimerTimer();
+  void tick();
+  // Runs `command` (a presentation command, the next item after a clip) now,
+  // or, while an item loads and the window serves its events, once the
+  // scheduler has finished with that item: the scheduler never takes a
+  // command half-way through a change, and no command is lost.
+  void afterLoading(std::function<void()> command);
 
   QWidget& window_;
   ShowState& state_;
@@ -111,6 +120,8 @@ class ShowController final : public QObject, public ShowHost {
   bool exitTestOn_ = true;
   bool firstMotionIsPlace_ = false;
   bool stopped_ = false;
+  bool loading_ = false;
+  std::vector<std::function<void()>> afterLoading_;
 };
 
 }  // namespace lumagrove

@@ -31,6 +31,7 @@
 #include "platform/x11_window.h"
 #include "settings/desktop_settings.h"
 #include "settings/settings.h"
+#include "show/work_serving_events.h"
 #include "transitions/catalogue.h"
 #include "transitions/trans.h"
 
@@ -61,6 +62,11 @@ TSSWindow::TSSWindow(StartOptions options, RegistryStore& store, CursorDisplay& 
              GifAnimation::LateFrames::LookAgainLater) {
   image32_->hide();
   connect(&gifTimer_.timer, &QTimer::timeout, this, [this] { parts_.gif.GifTimerTimer(); });
+  // An item is extracted and decoded while the window serves its events: the
+  // user's input and a termination signal end the show whatever file loads.
+  services_.loadWorkRunner = [this](const std::function<void()>& work) {
+    RunServingEvents(work, [this] { return closing_; });
+  };
   setWindowTitle(QString::fromStdString(title_));
   windowColor_ = Qt::black;
   FormCreate();

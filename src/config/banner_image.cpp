@@ -11,7 +11,7 @@ QImage LoadBannerImage(const std::string& programFile, const Package& package) {
   if (package.directory.BannerImageSize <= 0) return {};
   try {
     const std::string path = TempFolder() + "SSIMGkk.BMP";
-    (void)extractStoredFile(programFile, path, sectionFile(package, Section::BannerImage));
+    (void)extractStoredFile(StoredUse::Picture, programFile, path, sectionFile(package, Section::BannerImage));
     QImage banner(QString::fromStdString(path), "BMP");
     std::remove(path.c_str());
     return banner;

@@ -86,7 +86,7 @@ void ExitBanner::DisplayExitBanner(const std::string& programFile, const Package
   try {
     const std::string path = tempFileName("SSEB", d.ExitBannerExt);
     if (path.empty()) return;
-    (void)extractStoredFile(programFile, path, sectionFile(package, Section::ExitBanner));
+    (void)extractStoredFile(StoredUse::Picture, programFile, path, sectionFile(package, Section::ExitBanner));
     QImage picture = LoadPicture(path, d.ExitBannerExt).image;  // the file stays until the folder goes
     if (picture.isNull()) return;
     TExitWindow window(picture, package.string(kExitBannerLink).text());

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "package/byte_source.h"
 #include "package/large_block.h"
 
@@ -73,6 +74,7 @@ bool copyRaw(const std::string& source, const std::string& target, int64_t unpac
   int64_t count = unpackedSize != 0 ? unpackedSize : fileSize(in.get()) - offset;
   std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min(std::max<int64_t>(count, 0), kRawCopyChunk)));
   while (count > 0) {
+    if (StopRequested()) return false;
     auto chunk = static_cast<std::size_t>(std::min(count, kRawCopyChunk));
     if (!readAllAt(in.get(), buffer.data(), chunk, offset)) return false;
     if (!writeAll(out.get(), buffer.data(), chunk)) return false;
@@ -136,6 +138,7 @@ bool inflateStreaming(int in, int out, int64_t unpackedSize, int64_t storedSize,
   z_stream& z = inflater.stream;
   int status = Z_OK;
   while (outputLeft > 0 && status != Z_STREAM_END) {
+    if (StopRequested()) return false;
     if (z.avail_in == 0) {
       if (inputLeft == 0) break;  // input used up: keep what was produced
       auto chunk = static_cast<std::size_t>(std::min<int64_t>(inputLeft, int64_t(input.size())));
@@ -212,10 +215,16 @@ class OutputBytes {
   uint8_t* data_ = nullptr;
 };
 
+// The largest output inflated whole, at once: its pages are all made
+// present first, and the inflation cannot stop half-way. A larger one is
+// streamed, a megabyte at a time.
+constexpr int64_t kLargestWholeInflation = int64_t{64} << 20;
+
 // No deflate stream expands its input more than 1032 times (a 258-byte
 // match in two bits); an unpacked size beyond that is left to the stream.
 bool couldBeWhole(int64_t unpackedSize, int64_t storedSize) {
-  return unpackedSize > 0 && storedSize > 0 && unpackedSize / 1032 <= storedSize;
+  return unpackedSize > 0 && storedSize > 0 && unpackedSize / 1032 <= storedSize &&
+         unpackedSize <= kLargestWholeInflation;
 }
 
 enum class Whole { Inflated, Unsuited };
@@ -262,6 +271,16 @@ bool extractStoredFile(const std::string& source, const std::string& target, boo
                        int64_t unpackedSize, int64_t storedSize, int64_t offset) {
   return compressed ? inflateStored(source, target, unpackedSize, storedSize, offset)
                     : copyRaw(source, target, unpackedSize, offset);
+}
+
+bool UnpackedSizeAllowed(StoredUse use, bool compressed, int64_t unpackedSize, int64_t storedSize) {
+  if (!compressed) return true;  // a raw copy is no larger than the package itself
+  switch (use) {
+    case StoredUse::Picture: return unpackedSize <= kLargestPicture;
+    case StoredUse::Media:
+      return unpackedSize <= kLargestDenseMedia || unpackedSize / kMostMediaPacking <= storedSize;
+  }
+  return false;
 }
 
 bool isSafeExtension(std::string_view extension) {

@@ -44,6 +44,13 @@ class EngineServices : public ShowServices {
     if (gif) gif->AnimateGif();
   }
 
+  // Where an item's extraction and decoding run: at once when unset (the
+  // render, on its virtual clock), else through this (the window's worker).
+  std::function<void(const std::function<void()>&)> loadWorkRunner;
+  void RunLoadWork(const std::function<void()>& work) override {
+    loadWorkRunner ? loadWorkRunner(work) : work();
+  }
+
   int RandomEffect(const std::string& selection) override;
   int stepCount(int width, int speed) override;
   bool DoTransition(ShowSurface& target, const QImage& composition, int effect, int frameTime, int steps) override;

@@ -169,9 +169,13 @@ std::optional<QImage> ItemLoader::loadBackgroundPicture() {
     return std::nullopt;  // no temporary folder: the show goes on without the picture
   }
   if (path.empty()) throw PictureError("the background picture's extension is not usable");
-  ExtractStoredFile(programFile_, path, true, d.BackgroundUnpackedSize, d.BackgroundStoredSize,
-                    package_.sectionStart(Section::Background));
-  return LoadPicture(path, d.BackgroundExt).image;
+  QImage picture;
+  services_.RunLoadWork([&] {
+    ExtractStoredFile(StoredUse::Picture, programFile_, path, true, d.BackgroundUnpackedSize, d.BackgroundStoredSize,
+                      package_.sectionStart(Section::Background));
+    picture = LoadPicture(path, d.BackgroundExt).image;
+  });
+  return picture;
 }
 
 void ItemLoader::LoadLogo() {
@@ -181,9 +185,12 @@ void ItemLoader::LoadLogo() {
   try {
     std::string path = tempFileName("SSLG", d.LogoExt);
     if (path.empty()) return;
-    ExtractStoredFile(programFile_, path, true, d.LogoUnpackedSize, d.LogoStoredSize,
-                      package_.sectionStart(Section::Logo));
-    QImage picture = LoadPicture(path, d.LogoExt).image;
+    QImage picture;
+    services_.RunLoadWork([&] {
+      ExtractStoredFile(StoredUse::Picture, programFile_, path, true, d.LogoUnpackedSize, d.LogoStoredSize,
+                        package_.sectionStart(Section::Logo));
+      picture = LoadPicture(path, d.LogoExt).image;
+    });
     QImage logo(picture.size(), QImage::Format_ARGB32);
     QColor transparent = ColorFromColorRef(d.LogoTransparentColor);
     logo.fill(transparent.rgb());
@@ -199,11 +206,11 @@ void ItemLoader::LoadLogo() {
   }
 }
 
-bool ItemLoader::LoadMask(int maskIndex, QImage& mask) {
+bool ItemLoader::LoadMask(int maskIndex, QImage& mask) const {
   try {
     const MaskRecord& record = package_.masks.at(maskIndex);
     std::string path = TempFolder() + maskFileName(record.MaskKind);
-    ExtractStoredFile(programFile_, path, record.StoredSize > 0, record.UnpackedSize, record.StoredSize,
+    ExtractStoredFile(StoredUse::Picture, programFile_, path, record.StoredSize > 0, record.UnpackedSize, record.StoredSize,
                       storedFileOf(package_, record).offset);
     QImage picture = LoadPicture(path, record.MaskKind == 0 ? ".bmp" : record.MaskKind == 1 ? ".png" : ".gif").image;
     std::remove(path.c_str());
@@ -230,19 +237,23 @@ void ItemLoader::decorate(QImage& target, const ItemRecord& item) const {
   if (!item.CaptionText.empty()) DrawTextBlock(target, captionOf(item));
 }
 
-std::string ItemLoader::extractItem(const ItemRecord& item) {
-  std::string path = tempFileName("SSIMG", item.Extension);
-  if (path.empty()) throw PictureError("the item's extension is not usable");
-  ExtractStoredFile(programFile_, path, item.StoredSize > 0, item.UnpackedSize, item.StoredSize,
+void ItemLoader::extractItem(const ItemRecord& item, const std::string& path) const {
+  const ItemKind kind = itemKindOf(item.Extension);
+  const StoredUse use = kind == ItemKind::Video || kind == ItemKind::Flash ? StoredUse::Media : StoredUse::Picture;
+  ExtractStoredFile(use, programFile_, path, item.StoredSize > 0, item.UnpackedSize, item.StoredSize,
                     storedFileOf(package_, item).offset);
-  return path;
 }
 
-void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& composition) {
-  MaskBitmap = QImage();
-  std::string path = TempFolder() + "SSIMG" + item.Extension;
+ItemLoader::DecodedItem ItemLoader::decodeItem(const ItemRecord& item, int mode, const std::string& path) const {
+  DecodedItem decoded;
   DrawnSize drawnSize = [&](QSize natural) { return DrawnSizeFor(mode, natural, size_); };
-  LoadedPicture loaded = LoadPicture(path, item.Extension, drawnSize);
+  decoded.picture = LoadPicture(path, item.Extension, drawnSize);
+  decoded.masked = item.MaskIndex >= 0 && LoadMask(item.MaskIndex, decoded.mask);
+  return decoded;
+}
+
+void ItemLoader::fit(const ItemRecord& item, int mode, DecodedItem& decoded, QImage& composition) {
+  LoadedPicture& loaded = decoded.picture;
   // The picture at its own size lives only until it is drawn: taken out of
   // `loaded` so that the changes below make no second copy of it.
   QImage picture = std::move(loaded.image);
@@ -254,13 +265,12 @@ void ItemLoader::loadAndFit(const ItemRecord& item, int mode, QImage& compositio
     }
   }
   ApplyPictureFlags(picture, item.PictureFlags & 0xFF);
-  const QImage* mask = nullptr;
-  if (item.MaskIndex >= 0 && LoadMask(item.MaskIndex, MaskBitmap)) mask = &MaskBitmap;
+  MaskBitmap = std::move(decoded.mask);
+  const QImage* mask = decoded.masked ? &MaskBitmap : nullptr;
   Rect r = TargetRect(mode, loaded.naturalSize, size_);
   ComposeInRect(picture, composition, r, !IsGif, mask);
   GifRect = r;
   picture = QImage();
-  if (IsGif) services_.LoadGif(path);
 }
 
 // The screen behind the video shows the background and the logo; the video
@@ -343,8 +353,15 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
     services_.StopGif();
     if (video_) video_->stop();  // Next or Back while a video plays: the video ends
     int mode = item->ItemStretch != -1 ? item->ItemStretch : package_.directory.DefaultStretch;
-    path = extractItem(*item);
+    path = tempFileName("SSIMG", item->Extension);
+    if (path.empty()) throw PictureError("the item's extension is not usable");
     ItemKind kind = itemKindOf(item->Extension);
+    const bool picture = kind != ItemKind::Video && kind != ItemKind::Flash && !desktopStart;
+    DecodedItem decoded;
+    services_.RunLoadWork([&] {
+      extractItem(*item, path);
+      if (picture) decoded = decodeItem(*item, mode, path);
+    });
     if (kind == ItemKind::Video) {
       startVideo(*item, composition, mode, index, path);
       ShowNextAtOnce = false;
@@ -357,7 +374,8 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
     }
     ShowSurface* target = &main_;
     if (!desktopStart) {
-      loadAndFit(*item, mode, composition);
+      fit(*item, mode, decoded, composition);
+      if (IsGif) services_.LoadGif(path);
       CurrentPicture = index;
       CurrentItem = index;
       decorate(composition, *item);

@@ -14,6 +14,7 @@
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
 #include "slideshow/flash_items.h"
+#include "slideshow/picture.h"
 #include "slideshow/show_state.h"
 #include "slideshow/video_items.h"
 
@@ -33,6 +34,10 @@ class ShowServices {
                            int /*pictureFlags*/) {}
   virtual void AnimateGif() {}
   virtual void LoadEnterSound(int /*entrySoundIndex*/) {}
+  // Runs `work` (extracting and decoding: nothing drawn, no random number
+  // drawn) where it cannot hold the show's input; the window runs it on a
+  // worker thread while it serves its events. Here it runs at once.
+  virtual void RunLoadWork(const std::function<void()>& work) { work(); }
   virtual int RandomEffect(const std::string& /*selection*/) { return 0; }
   virtual int stepCount(int /*width*/, int /*speed*/) { return 0; }
   // Returns true when a worker started (its completion restarts the timer).
@@ -79,7 +84,7 @@ class ItemLoader {
   // A Flash item's display time changed for the rest of the run (item, seconds).
   std::function<void(int, int)> onItemSeconds;
   // Fills `mask` with mask number `maskIndex`; false when it fails.
-  bool LoadMask(int maskIndex, QImage& mask);
+  bool LoadMask(int maskIndex, QImage& mask) const;
 
   // State the rest of the show reads.
   int CurrentPicture = 0;
@@ -100,9 +105,16 @@ class ItemLoader {
   void renewBackground();
   void paintBackground(bool desktop);
   void decorate(QImage& target, const ItemRecord& item) const;
-  void loadAndFit(const ItemRecord& item, int mode, QImage& composition);
+  // An item's picture decoded at the size it is drawn at, with its mask.
+  struct DecodedItem {
+    LoadedPicture picture;
+    QImage mask;
+    bool masked = false;
+  };
+  DecodedItem decodeItem(const ItemRecord& item, int mode, const std::string& path) const;
+  void fit(const ItemRecord& item, int mode, DecodedItem& decoded, QImage& composition);
   void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
-  std::string extractItem(const ItemRecord& item);
+  void extractItem(const ItemRecord& item, const std::string& path) const;
   void startVideo(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
   void startFlash(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
   // What the screen shows behind a movie: the background and the logo.

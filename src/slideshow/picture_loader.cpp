@@ -1,10 +1,13 @@
 #include "slideshow/picture_loader.h"
 #include "slideshow/picture_readers.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "base/stop_request.h"
 
 namespace lumagrove {
 namespace {
@@ -49,15 +52,34 @@ void limitQtAllocations() {
   (void)limited;
 }
 
+// The file as Qt's readers see it: a read fails once a stop is requested,
+// so that a reader deep in a huge picture gives up at its next read.
+class StoppableFile final : public QFile {
+ public:
+  using QFile::QFile;
+
+ protected:
+  qint64 readData(char* data, qint64 size) override {
+    if (StopRequested()) {
+      setErrorString(QStringLiteral("abandoned"));
+      return -1;
+    }
+    return QFile::readData(data, size);
+  }
+};
+
 LoadedPicture readWithQt(const std::string& path, const char* format) {
   limitQtAllocations();
-  QImageReader reader(QString::fromStdString(path), format);
+  StoppableFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) throw PictureError(path + ": cannot be opened");
+  QImageReader reader(&file, format);
   reader.setDecideFormatFromContent(false);
   QSize size = reader.size();  // from the header, before any pixel
   if (size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels) {
     throw PictureError(path + ": larger than 100 megapixels");
   }
   QImage image = reader.read();
+  if (StopRequested()) throw PictureError(path + ": abandoned");
   if (image.isNull()) throw PictureError(path + ": " + reader.errorString().toStdString());
   if (int64_t{image.width()} * image.height() > kMaxPicturePixels) {
     throw PictureError(path + ": larger than 100 megapixels");

@@ -18,7 +18,7 @@ void EntrySounds::LoadEnterSound(int index) {
     const std::string path = tempFileName("SSSnd", sound.Extension);
     if (path.empty()) return;
     std::remove(path.c_str());
-    ExtractStoredFile(programFile_, path, sound.StoredSize > 0, sound.UnpackedSize, sound.StoredSize,
+    ExtractStoredFile(StoredUse::Media, programFile_, path, sound.StoredSize > 0, sound.UnpackedSize, sound.StoredSize,
                       storedFileOf(package_, sound).offset);
     EnterSndPlay.setFileName(path);
     EnterSndPlay.open();

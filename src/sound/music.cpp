@@ -49,7 +49,7 @@ void Music::fetch(int index, const std::function<void(const std::string&)>& read
   const StoredFileLocation where = storedFileOf(package_, playlist_.melodies[index]);
   waitForCopy();
   copy_ = std::async(std::launch::async, [this, path, where, ready, generation = generation_] {
-    const bool copied = extractStoredFile(programFile_, path, where);
+    const bool copied = extractStoredFile(StoredUse::Media, programFile_, path, where);
     QMetaObject::invokeMethod(
         &relay_, [this, path, copied, ready, generation] {
           if (copied && generation == generation_) ready(path);

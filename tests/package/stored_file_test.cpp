@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "base/stop_request.h"
+
 #include "files.h"
 
 namespace lumagrove {
@@ -177,9 +181,65 @@ TEST_F(StoredFileTest, ALinkAtTheTargetIsNeverFollowed) {
 }
 
 TEST_F(StoredFileTest, FailuresAreSilentInTheEngineForm) {
-  ExtractStoredFile((dir_ / "missing").string(), target_.string(), true, 10, 10, 0);
-  ExtractStoredFile(source_.string(), (dir_ / "no-such-folder" / "x").string(), false, 10, 10, 0);
+  ExtractStoredFile(StoredUse::Picture, (dir_ / "missing").string(), target_.string(), true, 10, 10, 0);
+  ExtractStoredFile(StoredUse::Picture, source_.string(), (dir_ / "no-such-folder" / "x").string(), false, 10, 10, 0);
   EXPECT_FALSE(std::filesystem::exists(target_));
+}
+
+TEST(UnpackedSizeTest, APictureUnpacksTo512MiBAndMediaPast64MiBOnlyAt64To1) {
+  constexpr int64_t MiB = int64_t{1} << 20;
+  struct Case {
+    StoredUse use;
+    bool compressed;
+    int64_t unpacked, stored;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {StoredUse::Picture, true, 512 * MiB, 1, true},            // a flat 100-megapixel bitmap
+      {StoredUse::Picture, true, 512 * MiB + 1, 400 * MiB, false},
+      {StoredUse::Picture, true, 2047 * MiB, 2 * MiB, false},    // gigabytes of zeros
+      {StoredUse::Picture, false, 2047 * MiB, 2047 * MiB, true},  // a raw copy is the package's own size
+      {StoredUse::Media, true, 64 * MiB, 1, true},
+      {StoredUse::Media, true, 2048 * MiB - 1, 32 * MiB, true},  // a long clip that packs 64:1
+      {StoredUse::Media, true, 2047 * MiB, 2 * MiB, false},      // 1000:1
+      {StoredUse::Media, true, 65 * MiB, MiB, false},
+      {StoredUse::Media, false, 2047 * MiB, 1, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnpackedSizeAllowed(c.use, c.compressed, c.unpacked, c.stored), c.allowed)
+        << static_cast<int>(c.use) << " " << c.unpacked << " from " << c.stored;
+  }
+}
+
+TEST_F(StoredFileTest, TheEngineWritesNothingForASizeItsUseDoesNotAllow) {
+  // A real stream whose record claims gigabytes: nothing reaches the disk.
+  const auto stored = testing::zlibCompress(patternBytes(1000));
+  const int64_t offset = makeSource(stored);
+  const StoredFileLocation claimed{true, int64_t{2000} << 20, static_cast<int64_t>(stored.size()), offset};
+  for (StoredUse use : {StoredUse::Picture, StoredUse::Media}) {
+    EXPECT_FALSE(extractStoredFile(use, source_.string(), target_.string(), claimed));
+    ExtractStoredFile(use, source_.string(), target_.string(), true, claimed.unpackedSize, claimed.storedSize, offset);
+    EXPECT_FALSE(std::filesystem::exists(target_));
+  }
+  EXPECT_FALSE(leftoverPendingFiles(dir_.path()));
+}
+
+TEST_F(StoredFileTest, AStopRequestOnTheThreadEndsTheCopyAndLeavesAnEarlierFile) {
+  // Larger than what is inflated whole, so that it streams.
+  const auto content = std::vector<uint8_t>((std::size_t{65} << 20), 7);
+  const auto stored = testing::zlibCompress(content);
+  const int64_t offset = makeSource(stored);
+  writeBytes(target_, {'o', 'l', 'd'});
+  std::atomic<bool> abandoned{true};
+  {
+    AbandonScope scope(abandoned);
+    EXPECT_FALSE(extractStoredFile(source_, target_, true, content.size(), stored.size(), offset));
+    EXPECT_FALSE(extractStoredFile(source_, dir_ / "raw", false, 1000, 1000, 0));
+  }
+  EXPECT_EQ(readBytes(target_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_FALSE(leftoverPendingFiles(dir_.path()));
+  ASSERT_TRUE(extractStoredFile(source_, target_, true, content.size(), stored.size(), offset));
+  EXPECT_EQ(std::filesystem::file_size(target_), content.size());
 }
 
 TEST(SafeExtensionTest, OnlyADotFollowedByLettersAndDigits) {
