@@ -283,14 +283,12 @@ void TSSWindow::preparePasswordCheck() {
 
 bool TSSWindow::verifyPassword() {
   cursor_.SetCursorVisible(true);
-  releaseKeyboard();
-  releaseMouse();
+  inputGrab_.release();
   const bool passed = AskPassword(this, QString::fromStdString(title_), *passwordCheck_);
   if (!passed) {
     cursor_.SetCursorVisible(false);
     activateWindow();
-    grabKeyboard();
-    grabPointer();
+    inputGrab_.take(true);
   }
   return passed;
 }
@@ -420,15 +418,15 @@ void TSSWindow::start() {
     if (secondWindow_) secondWindow_->show();
   }
   activateWindow();
-  grabKeyboard();
+  // With a password, what is typed must not reach another program unseen.
+  if (passwordCheck_) {
+    inputGrab_.onKeyboardHeldElsewhere = [] {
+      std::fputs("lumasaver: another program holds the keyboard: what is typed may reach it while the show runs "
+                 "(the keyboard is asked for until it is free)\n", stderr);
+    };
+  }
   // The presentation panel takes clicks of its own; the show takes them all.
-  if (kind_ != RunKind::Presentation) grabPointer();
-}
-
-// Wayland lets only pop-ups grab the pointer (Qt warns at every try); a
-// full-screen window has it all the same.
-void TSSWindow::grabPointer() {
-  if (!ShowsOnWayland()) grabMouse();
+  inputGrab_.take(kind_ != RunKind::Presentation);
 }
 
 // A Wayland client cannot place its windows: each asks the compositor for
@@ -523,8 +521,7 @@ void TSSWindow::FormClose() {
   idleHeld_.clear();
   if (ownsTheScreen(kind_) && !hostFreed_) {
     hostFreed_ = true;
-    releaseKeyboard();
-    releaseMouse();
+    inputGrab_.release();
     cursorDisplay_.showRequest();
   }
   if (kind_ != RunKind::Preview) {

@@ -16,6 +16,7 @@
 #include "app/cursor_switch.h"
 #include "show/engine_services.h"
 #include "app/host_mode.h"
+#include "app/input_grab.h"
 #include "app/run_kind.h"
 #include "package/package.h"
 #include "platform/cursor_display.h"
@@ -109,7 +110,6 @@ class TSSWindow final : public QWidget {
   void stopMedia();
   void openSecondMonitor();
   void showOnWayland(QScreen* primary);
-  void grabPointer();
   void leaveSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
@@ -121,6 +121,7 @@ class TSSWindow final : public QWidget {
   RegistryStore& store_;
   CursorDisplay& cursorDisplay_;
   CursorSwitch cursor_;
+  InputGrab inputGrab_{*this};
   RunKind kind_ = RunKind::None;
   bool hackSound_ = false;  // XScreenSaver's window is the large one on the primary monitor
   bool terminate_ = false;
