@@ -541,8 +541,13 @@ class FolderBuildTest : public LumapackTest {
   void SetUp() override {
     folder_ = dir_ / "Holiday 2026";
     std::filesystem::create_directories(folder_ / "sub");
-    for (const char* name : {"img10.jpg", "img2.PNG", "song.mp3", "notes.txt", "clip.webm", "sub/deep.gif"}) {
+    for (const char* name : {"song.mp3", "notes.txt", "clip.webm"}) {
       writeBytes(folder_ / name, lumagrove::testing::patternBytes(100, 1));
+    }
+    // Pictures begin as their kind does; the rest of their bytes does not matter here.
+    for (const auto& [name, start] : {std::pair{"img10.jpg", "\xFF\xD8\xFF\xE0"}, std::pair{"img2.PNG", "\x89PNG\r\n\x1A\n"},
+                                      std::pair{"sub/deep.gif", "GIF89a"}}) {
+      writeText(folder_ / name, std::string(start) + std::string(100, 'x'));
     }
     writeBytes(dir_ / "engine", lumagrove::testing::patternBytes(4096, 1));
   }
@@ -638,6 +643,25 @@ TEST_F(FolderBuildTest, LinksAreSkippedAndNeverCarryWhatTheyPointToOutOfTheFolde
   const RunResult init = runLumapack({"init", folder_.string()});
   ASSERT_EQ(init.status, 0) << init.errors;
   EXPECT_EQ(readText(folder_ / "saver.toml").find("secret"), std::string::npos);
+}
+
+TEST_F(FolderBuildTest, AFileThatDoesNotBeginAsItsKindIsSkippedAndNamed) {
+  // A password file, random bytes and a PNG named as a JPEG never become items.
+  writeText(folder_ / "shadow.jpg", "root:$6$salt$hash:19000:0:99999:7:::\n");
+  writeBytes(folder_ / "noise.png", lumagrove::testing::patternBytes(300, 7));
+  writeText(folder_ / "photo.jpeg", "\x89PNG\r\n\x1A\n" + std::string(50, 'x'));
+  writeText(folder_ / "empty.tif", "");
+  writeText(folder_ / "movie.swf", "ZWS" + std::string(50, 'x'));
+  writeText(folder_ / "scan.tif", std::string("MM\0*", 4) + std::string(50, 'x'));
+  const RunResult result = buildFrom({});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  for (const char* skipped : {"shadow.jpg: its bytes are no JPEG picture", "noise.png: its bytes are no PNG picture",
+                              "photo.jpeg: its bytes are no JPEG picture", "empty.tif: its bytes are no TIFF picture"}) {
+    EXPECT_NE(result.errors.find(std::string("skipped ") + skipped), std::string::npos) << skipped << "\n"
+                                                                                           << result.errors;
+  }
+  // clip, img2, img10, movie, scan
+  EXPECT_EQ(extensions(readOutput()), (std::vector<std::string>{".webm", ".PNG", ".jpg", ".swf", ".tif"}));
 }
 
 TEST_F(FolderBuildTest, InitWritesTheManifestThatBuildsTheSameAndNeverReplacesOne) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -19,18 +20,35 @@ namespace fs = std::filesystem;
 
 enum class Role { Item, Melody };
 
+// How a kind of file begins, where every file of that kind begins the same
+// way: a file of the folder that does not is skipped (random bytes, or a
+// password file, named .jpg never become an item).
+struct Signature {
+  std::string_view kind;                  // as the skipped list names it
+  std::array<std::string_view, 3> starts;  // any one of them; the last ones may be empty
+};
+
+constexpr Signature kJpeg{"JPEG picture", {std::string_view("\xFF\xD8\xFF", 3)}};
+constexpr Signature kPng{"PNG picture", {std::string_view("\x89PNG\r\n\x1A\n", 8)}};
+constexpr Signature kBmp{"BMP picture", {std::string_view("BM", 2)}};
+constexpr Signature kTiff{"TIFF picture", {std::string_view("II*\0", 4), std::string_view("MM\0*", 4)}};
+constexpr Signature kIcon{"icon", {std::string_view("\0\0\1\0", 4)}};
+constexpr Signature kGif{"GIF animation", {std::string_view("GIF87a", 6), std::string_view("GIF89a", 6)}};
+constexpr Signature kSwf{"Flash movie", {std::string_view("FWS", 3), std::string_view("CWS", 3), std::string_view("ZWS", 3)}};
+
 struct Extension {
   std::string_view name;  // lower case, with the dot
   Role role;
+  const Signature* signature = nullptr;  // none: videos and music, whose containers vary
 };
 
 // What a show plays, by extension: pictures, animations, videos and Flash
 // movies are items; music files are melodies.
 constexpr std::array kExtensions = {
-    Extension{".jpg", Role::Item},    Extension{".jpeg", Role::Item},   Extension{".jpe", Role::Item},
-    Extension{".jfif", Role::Item},   Extension{".png", Role::Item},    Extension{".bmp", Role::Item},
-    Extension{".dib", Role::Item},    Extension{".tif", Role::Item},    Extension{".tiff", Role::Item},
-    Extension{".ico", Role::Item},    Extension{".gif", Role::Item},    Extension{".swf", Role::Item},
+    Extension{".jpg", Role::Item, &kJpeg},  Extension{".jpeg", Role::Item, &kJpeg}, Extension{".jpe", Role::Item, &kJpeg},
+    Extension{".jfif", Role::Item, &kJpeg}, Extension{".png", Role::Item, &kPng},   Extension{".bmp", Role::Item, &kBmp},
+    Extension{".dib", Role::Item, &kBmp},   Extension{".tif", Role::Item, &kTiff},  Extension{".tiff", Role::Item, &kTiff},
+    Extension{".ico", Role::Item, &kIcon},  Extension{".gif", Role::Item, &kGif},   Extension{".swf", Role::Item, &kSwf},
     Extension{".asf", Role::Item},    Extension{".wmv", Role::Item},    Extension{".avi", Role::Item},
     Extension{".mpeg", Role::Item},   Extension{".mpg", Role::Item},    Extension{".mp4", Role::Item},
     Extension{".m4v", Role::Item},    Extension{".mov", Role::Item},    Extension{".mkv", Role::Item},
@@ -40,6 +58,16 @@ constexpr std::array kExtensions = {
     Extension{".mid", Role::Melody},  Extension{".midi", Role::Melody}, Extension{".rmi", Role::Melody},
     Extension{".kar", Role::Melody},
 };
+
+// True when `file` begins as every file of its kind does.
+bool beginsAs(const fs::path& file, const Signature& signature) {
+  char head[8] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(head, sizeof head);
+  const std::string_view read(head, static_cast<std::size_t>(in.gcount()));
+  return std::any_of(signature.starts.begin(), signature.starts.end(),
+                     [&](std::string_view start) { return !start.empty() && read.starts_with(start); });
+}
 
 const Extension* extensionOf(const fs::path& file) {
   std::string name = file.extension().string();
@@ -184,6 +212,10 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
     }
     if (!isValidUtf8(name)) {
       manifest.skipped.push_back(name + ": its name is not UTF-8");
+      continue;
+    }
+    if (extension->signature && !beginsAs(request.folder / name, *extension->signature)) {
+      manifest.skipped.push_back(name + ": its bytes are no " + std::string(extension->signature->kind));
       continue;
     }
     std::string& list = extension->role == Role::Item ? items : melodies;
