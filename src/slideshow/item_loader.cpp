@@ -317,7 +317,8 @@ void ItemLoader::show(const ItemRecord& item, const QImage& composition, ShowSur
     return;
   }
   const auto& d = package_.directory;
-  std::string effects = package_.string(kDefaultEffects).bytes();
+  // The run's selection: the scheduler clears it once nothing is left to change between.
+  std::string effects = state_.effectSelection;
   int speed = d.DefaultEffectSpeed;
   if (item.ItemEffectSpeed != -1) {
     effects = item.ItemEffects;

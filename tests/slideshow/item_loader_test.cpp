@@ -14,6 +14,7 @@
 #include "flash/swf_writer.h"
 #include "pictures.h"
 #include "fake_timer.h"
+#include "slideshow/scheduler.h"
 
 namespace lumagrove {
 namespace {
@@ -349,6 +350,50 @@ TEST_F(ItemLoaderTest, TheItemsOwnEffectsWinWhenItHasItsOwnSpeed) {
   loader.LoadImage(1, false);
   loader.LoadImage(0, false);
   EXPECT_EQ(services_.selections, (std::vector<std::string>{"", "\x05"}));
+}
+
+// The scheduler drives the real loader, as the show's controller does.
+class LoaderHost : public ShowHost {
+ public:
+  explicit LoaderHost(ItemLoader& loader) : loader_(loader) {}
+  void LoadImage(int index, bool desktopStart) override { loader_.LoadImage(index, desktopStart); }
+  int CurrentItem() const override { return loader_.CurrentItem; }
+  void FinishScreenSaver(bool) override {}
+  bool transitionBusy() const override { return false; }
+  bool finishing() const override { return false; }
+  void skipTransition() override {}
+  void waitForTransitionEnd() override {}
+
+ private:
+  ItemLoader& loader_;
+};
+
+TEST_F(ItemLoaderTest, ChangesRunNoEffectOnceTheSchedulerHasNothingLeftToChangeBetween) {
+  struct Case {
+    const char* name;
+    int items;
+    bool intro;
+    std::vector<std::string> selections;  // what the effect chooser is given at each of three changes
+  };
+  const Case cases[] = {
+      {"one item", 1, false, {"", "", ""}},
+      {"the intro and one item: the change from the intro keeps its effect", 2, true, {"\x05", "", ""}},
+      {"three items", 3, false, {"\x05", "\x05", "\x05"}},
+  };
+  for (const Case& c : cases) {
+    plan_.items.clear();
+    services_.selections.clear();
+    plan_.directory.IntroItem = c.intro;
+    for (int i = 0; i < c.items; ++i) addPicture(solid(4, 4, Qt::red));
+    ItemLoader& loader = start();
+    LoaderHost host(loader);
+    testing::FakeTimer timer;
+    Scheduler scheduler(ScheduleOf(package_, false), host, timer, state_.effectSelection);
+    bool desktopStart = false;
+    scheduler.startShow(desktopStart, loader.ShowNextAtOnce);  // the first item at once
+    for (int change = 0; change < 3; ++change) scheduler.TimerTimer();
+    EXPECT_EQ(services_.selections, c.selections) << c.name;
+  }
 }
 
 TEST_F(ItemLoaderTest, EntrySoundsUnlessMuted) {
