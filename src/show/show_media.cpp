@@ -15,7 +15,8 @@ void ShowMedia::addSound(MediaPlayer& music, MediaPlayer& entry, Playlist playli
   const auto& d = package_.directory;
   music_ = std::make_unique<Music>(music, package_, programFile_, std::move(playlist),
                                    MusicSettings{d.DefaultLoop, d.DefaultShuffleMelody});
-  entrySounds_ = std::make_unique<EntrySounds>(entry, package_, programFile_);
+  entrySounds_ = std::make_unique<EntrySounds>(entry, package_, programFile_,
+                                               [this](const std::function<void()>& copy) { services_.RunLoadWork(copy); });
   services_.onEntrySound = [this](int index) { entrySounds_->LoadEnterSound(index); };
   if (services_.pendingEntrySound >= 0) entrySounds_->LoadEnterSound(services_.pendingEntrySound);
 }

@@ -7,8 +7,8 @@
 
 namespace lumagrove {
 
-EntrySounds::EntrySounds(MediaPlayer& player, const Package& package, std::string programFile)
-    : EnterSndPlay(player), package_(package), programFile_(std::move(programFile)) {}
+EntrySounds::EntrySounds(MediaPlayer& player, const Package& package, std::string programFile, WorkRunner runCopy)
+    : EnterSndPlay(player), package_(package), programFile_(std::move(programFile)), runCopy_(std::move(runCopy)) {}
 
 void EntrySounds::LoadEnterSound(int index) {
   try {
@@ -18,8 +18,11 @@ void EntrySounds::LoadEnterSound(int index) {
     const std::string path = tempFileName("SSSnd", sound.Extension);
     if (path.empty()) return;
     std::remove(path.c_str());
-    ExtractStoredFile(StoredUse::Media, programFile_, path, sound.StoredSize > 0, sound.UnpackedSize, sound.StoredSize,
-                      storedFileOf(package_, sound).offset);
+    const auto copy = [&] {
+      ExtractStoredFile(StoredUse::Media, programFile_, path, sound.StoredSize > 0, sound.UnpackedSize,
+                        sound.StoredSize, storedFileOf(package_, sound).offset);
+    };
+    runCopy_ ? runCopy_(copy) : copy();
     EnterSndPlay.setFileName(path);
     EnterSndPlay.open();
     EnterSndPlay.play();

@@ -2,6 +2,7 @@
 // own, when the item is shown; a new one cuts off the one still playing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "package/package.h"
@@ -11,7 +12,10 @@ namespace lumagrove {
 
 class EntrySounds {
  public:
-  EntrySounds(MediaPlayer& EnterSndPlay, const Package& package, std::string programFile);
+  // Copies a sound out of the package through `runCopy`, where the show
+  // runs its long work (at once when unset).
+  using WorkRunner = std::function<void(const std::function<void()>&)>;
+  EntrySounds(MediaPlayer& EnterSndPlay, const Package& package, std::string programFile, WorkRunner runCopy = {});
 
   // Plays entry-sound record `index`, copied out to "SSSnd" and its
   // extension; the file of the sound before is deleted. Failures are silent.
@@ -23,6 +27,7 @@ class EntrySounds {
   MediaPlayer& EnterSndPlay;
   const Package& package_;
   std::string programFile_;
+  WorkRunner runCopy_;
 };
 
 }  // namespace lumagrove
