@@ -3,6 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$WORK"  # the files it writes stay in its scratch folder
 awk '/^```toml/ { inside = 1; next } /^```/ { if (inside) exit } inside' "$top/README.md" >shown.toml
 cmp -s shown.toml "$top/docs/example/my-saver.toml" ||
   fail "README's manifest and docs/example/my-saver.toml differ: $(diff shown.toml "$top/docs/example/my-saver.toml")"
