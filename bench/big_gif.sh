@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A hostile GIF: three frames of 10000 x 10000 pixels (100 megapixels each)
 # in a file of some 200 KB, shown on a 1920 x 1080 Xvfb screen. Prints the
 # time from the show's start to the GIF's first picture, the peak resident

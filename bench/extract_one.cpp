@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extracts one item of a package the way the engine does; timed from outside
 // by extract_vs_peers.sh.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Extracting a 100 MB stored file, compressed and raw, side by side with
 # `pigz -dz -p 1` and `cat` on the same stored bytes. Prints the median of
 # several runs of each (and the fastest and slowest) and our time as a ratio

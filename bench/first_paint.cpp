@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a program takes from its start until the screen shows it: starts
 // the program and polls the Xvfb frame buffer until every given pixel has
 // its given colour; prints the milliseconds, then ends the program (SIGTERM)

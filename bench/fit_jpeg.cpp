@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a JPEG fitted to a screen (size mode 0) the way the show does and
 // writes the fitted picture as a binary PPM; timed from outside by
 // load_vs_peers.sh against vipsthumbnail and ImageMagick.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Flash start: a show whose first item is a Flash movie, from the show's
 # start to the movie's first frame on a 1024 x 768 Xvfb screen (the helper
 # starting, its web engine, the web-assembly player, the movie), against the

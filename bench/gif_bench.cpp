@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An animated GIF item played as the show plays it, on a real display: the
 // item loaded through the item loader, then every frame composed by its
 // disposal, scaled into the item's rectangle over the backdrop and put on the

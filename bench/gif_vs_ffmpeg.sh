@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An animated GIF of 100 frames at 1920 x 1080 played on a 1920 x 1080 Xvfb
 # screen as the show plays it (compose, scale, blend over the backdrop, show):
 # first at the frames' delays, where the main thread only shows what the

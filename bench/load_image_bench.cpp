@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole LoadImage path for one 24-megapixel JPEG item on a 1920 x 1080
 // screen: extraction, decoding, fitting (size mode 0), mask, logo and caption.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 24-megapixel JPEG fitted to 1920 x 1080 (size mode 0), side by side with
 # vipsthumbnail (libvips) and ImageMagick's convert -resize producing the same
 # size from the same file; each writes its result as a binary PPM. Prints the

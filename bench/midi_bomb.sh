@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long a stop waits for the MIDI player: the time of close() after
 # different times of play (bench/midi_stop, through the show's media player)
 # for melodies made here and the largest real one measured:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the largest real General MIDI files ask of the synthesizer, against
 # the bounds a melody must stay within (src/platform/midi/midi_bounds.h):
 # bytes, events, the most events at one tick and within one burst of play,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Music under load: a show changing items every second (a transition each
 # time) while two busy loops take both cores, its melody played to a private
 # PulseAudio server's null sink and recorded from its monitor. A melody that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long the configuration panel takes to open: from the start of the
 # program until the whole panel (banner, tabs, page, buttons) is on a private
 # Xvfb screen of 1024 x 768. One run first takes the panel's colours at those

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of `lumapack render` timed apart, on a package given:
 //   render_bench show PACKAGE [--seconds S] [--size WxH]
 //       the show drawn on the virtual clock, the frames and sound dropped

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `lumapack render` of a video-heavy package: three 20 s 1080p H.264 clips
 # with sound (made here with FFmpeg) between two pictures, rendered at 1920 x
 # 1080, 30 fps, libx264 PRESET, against FFmpeg re-encoding that rendered file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `lumapack render` of the demo screen saver (one pass over its six items at
 # their own display times and speed) at 1920 x 1080, 30 fps, against recording
 # the show from the screen, which takes as long as the show: 1.0 x real time.

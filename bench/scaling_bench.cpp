@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resamplers a zoom frame could use, on the same work: the 1920 x 1080
 // new picture scaled into a rectangle of the scratch bitmap, as the zooms
 // do it (both ways, across only, down only), and per whole zoom: 256 frames

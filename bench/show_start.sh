@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Show start on a 1920 x 1080 Xvfb screen, from the program's start until
 # its first picture fills the screen, the median of RUNS starts of each:
 # - a show of 100,000 items against the same show of 10 items (the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A soak run of the real show on a real display: item changes as fast as the
 // show can make them (1 ms display times) through 4-step transitions at the
 // screen's size, measuring resident memory at the start and the end and the

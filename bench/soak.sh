@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak run: 2,000 item changes with 1 ms display times and 4-step
 # transitions at 1920 x 1080 on a private Xvfb; prints resident memory at the
 # start and the end and the item-change rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a melody while the show runs: copying a 5 MB MP3 out of the
 // package and handing it to the player, as the music does between items.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level of sound files as the show plays them: the loudness (RMS, in
 // dBFS) and the peak of each file, MIDI files synthesized with the show's
 // sound font and gain, the others decoded by FFmpeg. Prints one line per

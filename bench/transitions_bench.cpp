@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame work of each transition at 1920 x 1080 with frame time 0, its
 // copies going into an offscreen target: milliseconds per frame and per
 // whole transition. A second benchmark runs the first effect of every family

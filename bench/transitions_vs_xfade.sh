@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our transitions at 1920 x 1080 side by side with FFmpeg's xfade filter over
 # the same number of frames: slideleft against our "Slide From Left" (5),
 # wipeleft against "Unfold From Left" (23), hlslice against "Horizontal Lines

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Video start: a 20 MB 1080p H.264 clip in a package, from its item's load
 # (copied out, probed, mpv opening it) to its first picture on a 1920 x 1080
 # Xvfb screen. No peer plays packaged videos; the ratio is to the 300 ms the

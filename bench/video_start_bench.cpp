@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a video item takes to appear: from the item's load (the clip
 // copied out of the package, probed, its panel placed, mpv opening it) to its
 // first picture in the screen's framebuffer, read back from the X server.

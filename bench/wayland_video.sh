@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 1080p clip on a 1920 x 1080 output of a headless sway: the processor
 # time the show's process takes over 10 s while it plays, as a native
 # Wayland client (mpv's software renderer drawing into the show's window)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation and the Debian packages (scripts/package):
 #   lumagrove        lumasaver, lumapack (and lumapack-render under libexec), the PAM service of the password
 #                    check, man pages, bash completion, README

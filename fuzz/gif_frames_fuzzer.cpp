@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an animated GIF: every frame is composed on the canvas, in
 // order, and starting again from frame 0 gives the first picture back; or
 // PictureError is thrown.

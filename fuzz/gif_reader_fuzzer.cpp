@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a GIF file: the frame layout is read from the descriptors
 // alone, and the first frame comes back on exactly the canvas the layout
 // gives, never larger than the logical screen, or PictureError is thrown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a line between the show and its Flash helper: read as a
 // command and as a report, either of which may be nothing; a play command
 // read back is written again as the same line.

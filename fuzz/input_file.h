@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzzers of the picture readers share: the readers take file
 // paths, so each input is written to a file, and Qt runs without a display.
 #pragma once

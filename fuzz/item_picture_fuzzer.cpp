@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as one item's picture file, loaded and composed as the item
 // loader does: read by its extension (every one LoadPicture accepts) at the
 // size it will be drawn at, a GIF with its transparent colour, the picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a JPEG file, EXIF orientation included: the reader returns an
 // upright picture no larger than its natural size, or throws PictureError.
 // The input's length picks the drawn size, so the DCT-scaled decodings run

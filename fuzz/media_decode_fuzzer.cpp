@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a melody or sound and as a video item of a render: the sound
 // decodes to whole stereo frames of finite samples, the video to pictures of
 // the size asked for at rising times, or MediaError is thrown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a program file: the reader either returns a package or throws
 // PackageError, and never reads outside the bytes or allocates what they do
 // not hold (libFuzzer's -malloc_limit_mb catches the latter).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one fuzzer for a bounded time from its seeds.
 # usage: run_fuzzer.sh FUZZER SECONDS SEED_DIR [MADE_SEEDS]
 # MADE_SEEDS adds seeds made at run time from small generated files:

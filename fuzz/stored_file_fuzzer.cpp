@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a compressed stored file: the first four give the unpacked
 // size the directory would record (up to 1 MiB), the rest are the stored
 // zlib stream. The extraction must agree with zlib inflating the same bytes

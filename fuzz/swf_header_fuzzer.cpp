@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the start of a Flash movie: the header is read, inflating
 // zlib or LZMA as its signature says, or SwfError is thrown.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as string 18: parsing and lookups never fail, and the code-page
 // conversion gives back the bytes it was given.
 #include <cstddef>

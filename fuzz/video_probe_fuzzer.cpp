@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a video file: its picture size is positive and no wider than
 // the probe allows, or MediaError is thrown.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's command line: the host's switches plus our --package FILE and
 // --presentation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SetCursorVisible: one show or hide request per change of the wanted state,
 // so that the requests stay balanced with the host's own hide and show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which mode the screen-saver host asked for, from the command line and the
 // program file's name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumasaver: the engine of a packaged screen saver.
 #include <QApplication>
 #include <cstdio>

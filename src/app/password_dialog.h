@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question for the user's password before the show ends: a small dialog
 // over the show that takes the keyboard while it is up. A refused or
 // cancelled password, or none given within `timeoutMs`, lets the show go on.

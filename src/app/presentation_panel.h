@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presentation panel: Play, Pause, Back, Next and Close, shown while the
 // mouse moves in presentation mode.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPreviewImage: the bitmap a package shows in the host's preview window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the program's package at start-up; a failure tells the user.
 #pragma once
 

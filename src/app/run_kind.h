@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run of the engine is, as its host asked for it, and what follows
 // from that: the window's start, its input and its end ask these questions.
 #pragma once

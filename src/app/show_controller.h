@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running show of the main window: the scheduler on a Qt timer, the
 // application-wide exit test, the presentation panel, and the end of the show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSSWindow: the main window that carries a whole run, in whichever mode the
 // host asked for.
 #pragma once

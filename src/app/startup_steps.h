@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start-up does while the package is read: settings over the
 // defaults, the panel's controls, the background colours, the presentation
 // exit rules and the cursor on failure.

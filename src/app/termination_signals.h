@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP as an orderly close: the handler only writes to
 // a pipe; the main thread reads it and closes the program in its own time.
 // Whatever the main thread is doing, the program ends within a bounded time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number conventions of all geometry: rectangles with exclusive right
 // and bottom edges, rounding halves to even, and MulDiv.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TAboutWindow, "About": the program's icon, the screen saver's title, its
 // about text and its website address, which a click opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadBannerImage: the configuration panel's banner picture from the package.
 #pragma once
 

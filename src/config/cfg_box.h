@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CfgBox, the configuration panel: a banner strip over a tab control with the
 // General, Position, Effects, Sound and Behavior tabs, and the About...,
 // Website... and Close buttons. Its controls show the panel model and every

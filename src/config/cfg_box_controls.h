@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the configuration panel CfgBox, one row each, in design
 // pixels at the standard dialog font.
 #pragma once

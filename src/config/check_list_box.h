@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list of rows with check boxes that tells of clicks as a user makes them:
 // a mouse press on a row or its check box, or a key that moves to another
 // row. Rows chosen by the program, or by the focus arriving, are not clicks.

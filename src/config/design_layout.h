@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows laid out as tables of controls: each row names a control, its kind,
 // the control it sits in, its place and size in design pixels (at the
 // standard dialog font) and its design caption. The layout makes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect preview of the Effects tab: a click on the list asks for the
 // clicked row's effect; a timer starts it on the preview picture once no
 // transition runs, alternately towards the first and the second of two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's tab control: tabs of one fixed size (wider only for a caption
 // that needs it) and hot tracking, the tab under the pointer showing its
 // caption in the highlight colour.

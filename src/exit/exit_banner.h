@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit banner: the package's picture in a frameless window in the middle
 // of the screen after the show has ended, with a close symbol; a click on
 // the picture opens the exit banner's link.

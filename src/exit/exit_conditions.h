@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a piece of input ends the show, by the user's exit conditions.
 #pragma once
 

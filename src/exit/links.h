@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the package's links with the desktop's opener (xdg-open), run
 // without a shell, by the one rule of package/link_rule.h. A link that is
 // not opened, or an opener that cannot be started, is passed over in

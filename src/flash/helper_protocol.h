@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line protocol between the show and its Flash helper (lumaflash), one
 // line each way, written and read here by both sides:
 //   show to helper:  play WIDTH HEIGHT INPUT #RRGGBB PATH | stop | quit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor movie: the Flash player tells nothing of where a movie's
 // timeline is, so the show plays a tiny movie of the movie's own stage size,
 // rate and background that loads the movie into level 1 and traces, every

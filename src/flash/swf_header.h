@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the header of a Flash movie (SWF) says: its frame size, rate and
 // count, whether it is an ActionScript 3 movie and its background colour.
 // The three forms of the file are read: plain ("FWS"), zlib-compressed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes small Flash movies (SWF): a stage of a given size, rate and
 // background; rectangles of a colour; ActionScript 1 actions; frames. The
 // show writes the monitor movie with it, which loads the real movie and

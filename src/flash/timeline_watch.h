@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a Flash movie still plays, from what the player reports: the
 // monitor movie's frame lines (the same frame twice: the timeline stopped;
 // a one-frame movie, often animated by clips inside it, counts as playing;

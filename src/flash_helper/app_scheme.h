@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The app: scheme the player's page lives on: the page itself, the player's
 // files and the movies, and nothing else. No other address is loaded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaflash: the show's Flash player. It plays movies through the
 // web-assembly player in a web view embedded in a window of the show, and
 // talks with the show over its standard input and output, one line each:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "flash_helper/reporting_page.h"
 
 #include <iostream>

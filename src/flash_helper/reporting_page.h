@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's page: what its script reports on the console ("lumagrove:"
 // lines) goes to standard output, the monitor's frame traces as "frame"
 // lines; everything else the page or the movie logs is dropped (or shown on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positional reads of a package's file. The reader never loads the whole
 // file: it asks for the ranges it needs, and every range is checked against
 // the bytes really present.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captions a package can translate: the English design caption (the key),
 // the window and control that show it, and the suffix added after
 // translation. One row per receiving control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A package names transition effects by one-byte codes, 1 to kEffectCount,
 // in its effect selection strings (the settings' and each item's).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an item plays follows from its file name's extension alone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "package/large_block.h"
 
 #include <sys/mman.h>

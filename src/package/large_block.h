@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large blocks of memory about to be filled from start to end: the item
 // table's records, an inflated file's mapping.
 #pragma once

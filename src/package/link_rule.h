@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rule for every link a package names (the website, the About window's
 // link, the panel's banner link, the exit banner's link, the exit link and
 // the F1 link): an address without a scheme gets "http://" in front, one

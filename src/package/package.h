@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A package as the engine holds it for the whole run, and where each of its
 // stored files lies in the program file.
 #pragma once

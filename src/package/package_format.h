@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of a package: the directory in the trailer, the four kinds of
 // stored-file records and the string block. All integers are little-endian.
 #pragma once

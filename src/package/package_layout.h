@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each field of the directory and of the records lies, as tables that
 // the reader, the writer and the inspector all walk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the package appended to a program file, in the order the engine's
 // start-up needs it: trailer, string block, item/mask/entry-sound records,
 // melody records. The caller performs its own steps between the stages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A string as the package stores it: 8-bit Windows-1252 bytes. It becomes
 // text (UTF-8) only through text(), and turns into nothing else by itself:
 // the raw bytes cannot reach a place that wants text (an opener, a file of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a package: the inverse of the reader, used by the builder and by
 // tests that need packages of a particular shape.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying a stored file out of the package: a raw chunked copy or a zlib
 // inflation, into a file of its own.
 #pragma once

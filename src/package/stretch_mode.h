@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an item is sized and placed on the screen: the number the package's
 // records and defaults and the settings store (0 to 5), by name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private folder that holds this run's temporary files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translations of the program's captions: key=value lines under headings,
 // looked up by the English caption.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Package text is 8-bit Windows-1252; the program shows it as Unicode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling a rectangle of one picture into a rectangle of another with a
 // bilinear filter. The centre of each target pixel is mapped into the source
 // rectangle, and the four source pixels around that point are weighed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Source-over blending of 32-bit ARGB pixels (blue in the lowest byte, not
 // premultiplied), one row at a time. With a the effective alpha of the pixel
 // drawn over, each colour channel becomes (over·a + under·(255 − a)) / 255

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's mouse-cursor display counter: each hide request counts down,
 // each show request up; the cursor shows while the count is 0 or more.
 #pragma once

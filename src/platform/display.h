@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether windows can be shown at all, and through which of Qt's platforms:
 // the engine must never abort for want of a display, and never show a
 // picture its user cannot end.

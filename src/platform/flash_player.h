@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays Flash movies into a native window: the player runs in a helper
 // process of its own, so a show without Flash movies never starts it and a
 // crash in the player never takes the show down.

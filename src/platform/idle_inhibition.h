@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While alive, holds off the Wayland compositor's idle actions (its locker,
 // saver or screen blanking) as long as `window` shows: the idle-inhibit
 // protocol on the window's surface. Does nothing when the window is not a

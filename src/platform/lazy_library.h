@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shared library opened when one of its functions is first called rather
 // than when the program starts. The media libraries (mpv, FluidSynth,
 // FFmpeg) and the two hundred libraries they bring cost a start some 130 ms,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a package's sounds and videos may be, for every player and decoder
 // that opens them (mpv for the show, FFmpeg for the probe and the render).
 //

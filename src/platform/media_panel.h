@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel a movie plays in: a native child window of the show's window
 // that takes no input, so that the pointer and keys still end the show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A media player: opens a file by name, plays it once from the start and
 // tells when playback ended and how. Notifications arrive on the main thread.
 #pragma once

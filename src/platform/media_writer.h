@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A video file written by FFmpeg's libraries: pictures encoded as H.264 (in
 // MP4, with AAC sound) or VP9 (in WebM, with Opus sound) at a constant frame
 // rate, and a stereo sound track.

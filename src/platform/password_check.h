@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the password of the user the program runs as, through PAM, as a
 // screen locker does. The password is never logged, shown or kept.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While alive, keeps other screen savers from starting: the X server's own
 // saver is suspended (MIT-SCREEN-SAVER) and, where a session bus is present,
 // the freedesktop ScreenSaver service is asked to inhibit.

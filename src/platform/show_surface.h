@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image control the show draws on: it holds a bitmap and the picture the
 // screen shows, which differ while a new picture waits behind the old one.
 // Transitions draw their frames on what the screen shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sound files decoded into samples, for a show rendered offline: any
 // file FFmpeg reads, MIDI melodies through the synthesizer and the sound
 // font the show plays them with.

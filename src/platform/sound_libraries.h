@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound libraries under the players print on stderr at every sound
 // start when they find no server or card (PipeWire's client without its
 // server, ALSA without a card), although the show then just runs silent as

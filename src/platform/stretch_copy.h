@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy every transition target makes: a rectangle of a bitmap onto a
 // rectangle of the target, stretched by nearest pixel when the two differ in
 // size, as a stretching bit-block copy does. Both bitmaps are 32 bits per

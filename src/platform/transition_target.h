@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas a transition draws its frames on: the show's screen surface, or
 // an offscreen picture for the effect preview, the effect renderer and tests.
 // Every call comes on the main thread.

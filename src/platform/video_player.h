@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a video into a native window, scaled to fill it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture size a video file shows at, read from its streams before it
 // plays (its width stretched by its sample aspect ratio).
 #pragma once

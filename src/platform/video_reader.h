@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a video file one after another, each with its time, scaled
 // to a size asked for: video items in a show rendered offline.
 #pragma once

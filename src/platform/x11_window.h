@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Questions about windows of other programs on the X server.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands a render's pictures and sound to the media writer on a thread of its
 // own, so that the show draws its next frames while the encoder works. At
 // most a few jobs wait: a show that draws faster than the encoder encodes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of one size handed from the render to the encoder and back: a
 // picture the encoder has let go of is written again instead of a new one
 // being made. A fresh 1080p picture for every frame costs more in page

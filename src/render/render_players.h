@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show's players in a rendered show: sounds go into the sound mix at the
 // virtual clock's time and end when their samples do; videos are decoded
 // picture by picture into the panel over the surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A show rendered offline: the package read as the engine reads it, its
 // items loaded, fitted, composed and changed by the real transition engine,
 // GIFs animated, videos decoded and the music and entry sounds played, all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show's surface in a rendered show: a picture in memory whose changes
 // happen at the virtual clock's time, sampled at the output's frame rate.
 // Each output frame shows what the screen showed at its moment; a frame of a

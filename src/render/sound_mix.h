@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound track of a rendered show: whole sounds placed at the time they
 // start, cut where a player stops them, and mixed in order as the show's
 // time passes. Samples before the clock's time never change again.

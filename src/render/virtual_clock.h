@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time in a show rendered offline: a clock that moves only from one event to
 // the next (or when a transition step is drawn), and slide timers that run
 // on it, so that the show's own timing code runs as fast as it can draw.

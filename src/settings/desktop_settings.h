@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's desktop settings that the show follows, in their own key of the
 // settings store: [HKEY_CURRENT_USER\Control Panel\Desktop].
 #pragma once

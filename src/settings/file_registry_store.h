@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store as one text file in the registry export format, shared
 // safely by every running copy of every screen saver of this user.
 #pragma once

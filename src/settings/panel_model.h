@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the configuration panel's controls, and the rules of their
 // click handlers, without any window: the panel binds its widgets to this.
 #pragma once

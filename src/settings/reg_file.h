@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of a registry export ("Windows Registry Editor Version 5.00"):
 // sections of quoted names with typed values. Keys and values this program
 // does not know are kept exactly as they were read.

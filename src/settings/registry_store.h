@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: keys holding named values, each a 32-bit number or a
 // string, as the registry of the current user keeps them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen settings: read from the store over the package's defaults at
 // start, shown in the panel, written back from the panel when it closes.
 #pragma once

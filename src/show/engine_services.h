@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show's services: the transition engine, the GIF animation and the
 // entry sounds behind the item loader.
 #pragma once

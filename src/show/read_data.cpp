@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "show/read_data.h"
 
 #include "package/package_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a package, with the steps of other parts of the engine (settings,
 // panel, background, logo, playlist) in their place.
 #pragma once

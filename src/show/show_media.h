@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show's sound and video over one package: the music, the items' entry
 // sounds and the video items, each made when whoever runs the show gives its
 // players (the main window its players once the media libraries are open,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One show over a package, wired once: the item loader drawing on the
 // surface given, the GIF animation on the timer given, and the show's sound
 // and video, all behind the engine's services. The main window and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour values of the package: 0x00BBGGRR, negative codes for system
 // colours, 0x1FFFFFFF for no colour.
 #pragma once

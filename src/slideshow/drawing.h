@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing helpers of the show: gradients, background pictures, anchored
 // logo and captions, picture flags, masks and fitting. Bitmaps are QImages in
 // Format_ARGB32 (blue in the lowest byte, then green, red, alpha; not

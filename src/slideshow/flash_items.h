@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flash items: played by the Flash player inside the media panel, sized and
 // placed by the item's size mode over the background and logo. The player is
 // asked every 100 ms whether the movie still plays; when it has ended the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An animated GIF item keeps moving after its transition: each frame,
 // composed on the GIF's canvas, is drawn scaled into the item's rectangle
 // over the backdrop (the background with logo and caption) of the screen

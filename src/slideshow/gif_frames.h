@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of an animated GIF, decoded one after another from the open
 // file and composed on the GIF's canvas by the disposal rules: only the
 // canvas (made at the first frame composed) and, for a GIF with a frame

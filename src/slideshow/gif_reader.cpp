@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first frame of a GIF through giflib, with its transparent colour and
 // delay. Later frames belong to the animation. The picture is the GIF's
 // logical screen, as web browsers show it, unless its frames cover little of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the GIF reader and the animation's frames share in decoding giflib's
 // images: the colour of an index, and the order an image's rows come in.
 #pragma once

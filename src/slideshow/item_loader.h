@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadImage: one item of the package turned into what the screen shows next,
 // fitted, composed over the background with its mask, logo and caption, and
 // handed to the transition engine. Also the background and the logo, built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG through libjpeg-turbo: DCT-domain scaling to a size that is still at
 // least the size the picture will be drawn at, EXIF orientation.
 #include <csetjmp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture read from a file, and what reading one may throw: shared by the
 // loader and the readers of each format.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "slideshow/picture_loader.h"
 #include "slideshow/picture_readers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading picture files: the reader is chosen by the file's extension, as
 // the show's picture loader always did. JPEG through libjpeg-turbo (scaled in
 // the DCT domain when it will be drawn smaller, upright by its EXIF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of each format behind LoadPicture, and what the GIF reader
 // tells of a GIF's layout (also for the animation's frames).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which item the show loads next and when: the slide timer, the three display
 // orders, per-item display times, the presentation commands, and holding the
 // show while the exit asks for a password.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What changes while a show runs. The package is read-only once the settings
 // are applied; everything a run changes is here, in one object owned by
 // whoever runs the show (the main window, the render).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video items: played by a video player inside a panel of their own, sized
 // and placed by the item's size mode over the background and logo; the end
 // of a video moves the show on at once, and the only item of a show plays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own playlist in the settings store: the key of the screen
 // saver's settings with "\PlayList" added, one string value "item<n>" per
 // file, read from item0 up to the first index without a value.

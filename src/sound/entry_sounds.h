@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry sound an item may bring: played once, through a player of its
 // own, when the item is shown; a new one cuts off the one still playing.
 #pragma once

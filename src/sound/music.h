@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music of a show: the playlist played one melody after another through
 // the music player, in order or shuffled, once or round and round. While a
 // melody plays, the next one is chosen by the same rules, copied out and

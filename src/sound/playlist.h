@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist a show plays: the package's melodies or the user's own files,
 // cut down to one random entry when asked.
 #pragma once

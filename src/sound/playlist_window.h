@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPlaylistWindow, "My Playlist": the editor of the user's own playlist,
 // with a preview through a player of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 69 and 70: a centred box of the picture's proportions grows with
 // the new picture ("Box Out") or shrinks with the old one ("Box In").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 120 effects, one row each: the name in list order, the family that
 // draws it and its kind within the family. Dispatch, names, the builder's
 // checks, the tests and the benchmarks all read this one table.

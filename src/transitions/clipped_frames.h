@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of the families that compose in the scratch bitmap through a
 // region: the scratch bitmap starts as the old picture, each frame copies
 // the new picture into it inside the frame's region, and the whole scratch

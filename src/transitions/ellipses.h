@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 71 to 76: the new picture shows through an ellipse that grows from
 // the centre or an edge, or around one that shrinks to the centre.
 #pragma once

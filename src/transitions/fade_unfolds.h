@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 117 to 120: a wipe whose leading edge is a soft band. A fold
 // uncovers the new picture; just ahead of it a band a tenth of the picture
 // wide (or high) shows the new picture fading out into the old one.

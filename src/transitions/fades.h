@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 115 and 116: whole-picture blends. "Crossfade" draws the new
 // picture over the old one at a rising opacity; "Fade To Black" darkens the
 // old picture to black, then brightens the new one out of it.

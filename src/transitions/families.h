@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect families, each drawn by the file of its name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFold: a strip of the new picture moving across the target, copying the
 // picture in place at each position and leaving its copies behind. Slides,
 // unfolds, lines and line drops are made of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 65 to 68: one fold wipes the new picture in from an edge while the
 // picture's line at the fold's next place is stretched over the rest.
 #pragma once

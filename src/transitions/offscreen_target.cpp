@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transitions/offscreen_target.h"
 
 #include "platform/stretch_copy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A transition target that is a picture in memory: for the effect preview,
 // the effect renderer and tests. It can tell where frames end and which
 // copies each frame made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry written once for strips that split the picture one way and move
 // the other way: columns split the width and move up or down, rows split the
 // height and move left or right. u runs across the strips, v along their

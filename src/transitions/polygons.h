@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 77 to 95: triangles that grow, rotate or sweep uncover the new
 // picture.
 #pragma once

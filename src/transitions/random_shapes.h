@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 96 to 100: the new picture is uncovered in randomly ordered bands,
 // rectangles or ellipses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regions of pixels for clipped copies: rectangles, ellipses, rounded
 // rectangles and polygons (winding rule), and their intersection, union and
 // exclusive or. A region is a set of horizontal spans per row. A pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 1 to 22: copies of the new picture (in "Door Open" also the halves
 // of the old one) slide into place inside fixed regions; in "Door Open" two
 // folds copy the new picture into the widening gap.

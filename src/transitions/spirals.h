@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 101 and 102: a cell an eighth of the picture's size travels a
 // rectangular spiral clockwise, copying the new picture where it passes,
 // outward from the centre or inward from the border.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transition engine: one worker thread at a time draws an effect frame by
 // frame from the old picture on the target to the new one; every copy to the
 // target runs on the main thread while the worker waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 23 to 64: unfolds, lines, sweeps and downloads, all made of folds
 // that copy the new picture in place as they move.
 #pragma once

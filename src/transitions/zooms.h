@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects 103 to 114: the new picture, or its halves or quadrants, scaled
 // into rectangles that grow from a point, a corner or an edge until they
 // fill their own place. Each frame is scaled into the scratch bitmap on the

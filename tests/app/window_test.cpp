@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in its modes, on Qt's offscreen platform with two screens.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration panel as a user meets it: its controls, their places,
 // the rules of their clicks and what closing stores.
 #include "config/cfg_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration panel's and the exit banner's tests: real widgets on
 // Qt's offscreen platform, one screen of 1024 x 768.
 #include <gtest/gtest.h>

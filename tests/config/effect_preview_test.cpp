@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect preview: a click on a row plays that row's effect on the
 // preview picture, frame by frame, between the two fixed pictures.
 #include "config/effect_preview.h"

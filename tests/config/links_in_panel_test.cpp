@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's ways out: the About window, the Website button, the banner and
 // the editor of the user's own playlist.
 #include <gtest/gtest.h>

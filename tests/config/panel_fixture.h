@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A configuration panel over a package in memory, its settings read from a
 // store in a private folder, driven through its real widgets.
 #pragma once

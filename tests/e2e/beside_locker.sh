@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real screen locker locks and the show plays under its lock: XSecureLock
 # runs the screen saver as its saver (in its own window, "-root" with
 # XSCREENSAVER_WINDOW, as the set-up that lumapack install prints). A key

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A GIF of a few hundred kilobytes whose three frames are 10000 x 10000
 # pixels each (100 megapixels, the most a picture may have): the show keeps
 # about one canvas of them in memory, not several, and SIGTERM ends it with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A screen saver from a folder of a user's, in one command: the folder's
 # pictures show in natural name order (2 before 10), fitted to the screen;
 # a text file beside them is named as skipped and the build goes on.

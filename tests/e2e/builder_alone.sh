@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lumapack builds, inspects, extracts, installs and uninstalls on a machine
 # without Qt and without any media library: they are hidden here in a private
 # mount namespace (each library file covered by an empty one, so loading it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closes an X11 window the way a window manager's close button does: sends it
 // WM_DELETE_WINDOW, which the program answers as a click on its frame's
 // close box. Xvfb runs no window manager to do it.

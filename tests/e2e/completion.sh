@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bash completion of lumapack: every command the program knows, each
 # command's options, and file names by what the command takes.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configuration mode: a dialog titled with the package's title; closing it
 # in any way (Esc, Enter, the Close button, the window frame's close box)
 # writes all sixteen settings.

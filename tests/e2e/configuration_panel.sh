@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The configuration panel on a real X server, driven by the pointer and the
 # keys: each tab (a screenshot of each is kept in BUILD/artefacts), the
 # position group, the live effect preview, the Website button and the About

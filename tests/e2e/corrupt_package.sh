@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A program file without a valid package: the fixed message, a non-zero
 # status and no window left, with and without a display.
 source "$(dirname "$0")/lib.sh"

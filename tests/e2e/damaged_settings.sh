@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A damaged settings file never takes a screen saver down and is never
 # written over: the show runs on the package's defaults and says where the
 # file is damaged; the configuration panel says so and stores nothing. A

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages as a user meets them: built from this build with
 # CPack, clean under lintian, installed with apt-get from the files (their
 # dependencies are all present: nothing is fetched; apt 2.6 refuses local

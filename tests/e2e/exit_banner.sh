@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The exit banner after a show on a real X server: in the middle of the
 # screen, its picture opening its link, its close symbol, once after a show
 # ended during a transition, and a SIGTERM that ends the program at once

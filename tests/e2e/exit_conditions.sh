@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The exit conditions with real input: pointer motion of 5 and 6 pixels,
 # Esc against other keys, another window taking the focus, a key during a
 # running transition, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Flash items: a movie plays in its panel, placed by its header's frame size
 # over the background, through the helper player; a movie that plays until
 # its end (-1) hands over to the next item when its timeline stops; one of

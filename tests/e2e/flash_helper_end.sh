@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Flash helper never outlives the show nor floods it: killed, the show
 # takes the helper and its web engine's processes with it within moments; a
 # helper that sends bytes without line breaks is stopped and its movie

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches pixels of an Xvfb screen as the server draws them: Xvfb started
 // with -fbdir keeps its frame buffer in a file in xwd form, which this maps
 // and polls. Prints a line each time the colours of the watched pixels

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three programs' --help and --version, as a user types them, with no
 # display: usage or "NAME VERSION" on standard output and status 0; an
 # option the builder or the Flash helper does not know: usage on standard

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On a scaled screen the show draws at device pixels: a picture of one-pixel
 # checks shown unchanged on a 3840 x 2160 screen at scale 2 arrives check for
 # check, 64 device pixels wide, not doubled or blurred. The configuration

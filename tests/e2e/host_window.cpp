@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for a screen-saver host's window: a window of one colour, 300 x
 // 200 at (50, 60) unless given as WIDTH HEIGHT X Y, that prints its X11 id
 // and stays until it is killed.

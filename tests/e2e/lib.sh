@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server, waiting, checking.
 # Each test is run as: bash TEST.sh BUILD_DIR
 

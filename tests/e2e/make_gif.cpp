@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an animated GIF of frames that each fill its screen with one
 // colour (red, green, blue, in turn), 100 ms each, looping for ever. Big
 // frames of one colour make a small file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a Flash movie for the tests: a stage of one colour for some frames,
 // then another colour on its last frame, where it stops or loops round.
 // usage: make_swf OUT WIDTH HEIGHT RATE FIRST_RGB FIRST_FRAMES LAST_RGB stop|loop [plain|zlib|lzma [as3]]

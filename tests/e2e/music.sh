@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A show with music: the package's melodies, MP3, Ogg, MIDI and WAV, play
 # once each in their order while the items change, and an item's entry sound
 # plays when it is shown; muted, nothing sounds and no sound file is copied

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The password before the show ends, when the user's desktop settings ask for
 # it: the input that ends the show brings up the password dialog over the
 # suspended show; a wrong password lets the show go on, the right one ends

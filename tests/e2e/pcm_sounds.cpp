@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Says what a player's raw output sounds like, in order: the tones given
 // (within 3 %), other sounds and silences, each at least 0.1 s long.
 // usage: pcm_sounds FILE [HZ ...]     output: "440 660 other 880"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A program file whose name ends in .exe, or --presentation, runs the show as
 # a presentation: only Esc ends it, and a package that forbids it ends at once.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A presentation driven by hand: every click for the next item counts, also
 # when it comes while the change it asked for before is still being drawn.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Preview mode: a 152 x 112 child inside the host's window showing the
 # package's preview bitmap stretched; it ends when the host's window goes.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plugs and unplugs monitors of a running X server, as RandR reports them:
 // a monitor is a named rectangle of the screen, optionally bound to one of
 // the server's outputs (then it takes that output's place). Xvfb has one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manifest README shows is docs/example/my-saver.toml, word for word, and
 # it builds as README says, from the files docs/example/make-files makes.
 source "$(dirname "$0")/lib.sh"

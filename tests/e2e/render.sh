@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lumapack render: a small screen saver made here is rendered into a video
 # file without a display, and the file is checked with ffprobe and with
 # frames and sound decoded by ffmpeg: its length, size, rate and streams,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A listener on 127.0.0.1 that must never be called: prints the port it
 // took, then appends the first line of every connection it receives to the
 // file given, until it is killed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first screen of a show is the item composed over the background: a
 # JPEG centred, a PNG through its mask, a GIF with its transparent colour
 # and a caption in its box.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Show mode: a full-screen window on the primary screen showing the first
 # item over the package's background, with the logo; any key or mouse press
 # ends it. The built saver reads the package

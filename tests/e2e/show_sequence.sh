@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A show of three items with one-second display times goes through them in
 # order, changing by Slide From Left, round and round; SIGTERM then ends it
 # cleanly, leaving no temporary folder and no process behind.

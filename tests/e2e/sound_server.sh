@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows with music on a real sound server (a private PulseAudio with a null
 # sink, as users run one). Melodies follow one another on one sound stream
 # of the server, without closing it between them; and a show with a MIDI

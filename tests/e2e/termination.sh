@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM ends the program in every state: while the start-up's message box
 # waits for a click nobody gives, and, within a bounded time, even when the
 # main thread is blocked. The private temporary folder goes in every case.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two monitors: the show uses both, the items taking turns; when the second
 # monitor is unplugged while the show runs, its window goes and the show goes
 # on on the first, every item there. With two items taking turns on two

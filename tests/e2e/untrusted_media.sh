@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A package is untrusted: a melody or a clip whose bytes are really a list of
 # other files or addresses (an M3U or HLS list, an mpv EDL text in front of a
 # real clip, a ZIP archive) plays only what the package stores. No request

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Video items: a clip plays inside its panel, placed by the size mode over
 # the background, and the next item follows its end; the only item of a show
 # plays round and round; MuteVideo silences the clip while the music goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pointer and a keyboard for a wlroots compositor (sway) through its
 // virtual-pointer and virtual-keyboard protocols: the headless backend has
 // no input devices of its own. Each line "DX DY" on standard input moves the

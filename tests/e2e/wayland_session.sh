@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # In a Wayland session whose compositor does not answer, the show runs
 # through XWayland, where every exit condition holds, even when Qt is told to
 # use its Wayland platform (some desktops set QT_QPA_PLATFORM=wayland for

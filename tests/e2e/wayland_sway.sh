@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a real Wayland compositor (sway, headless, with XWayland), the show
 # as a native Wayland client: swayidle with a 2-second timeout starts it, it
 # fills the output, and a key (through the compositor) ends it with status 0;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # XScreenSaver's way of running a display mode: the show inside a window it
 # names (XSCREENSAVER_WINDOW, -window-id, -root or --root), the whole show at
 # that window's size, no exit conditions of its own, sound only from the

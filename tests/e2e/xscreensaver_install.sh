@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lumapack install against a real XScreenSaver: the installed screen saver is
 # listed in ~/.xscreensaver (the user's other entries kept), XScreenSaver runs
 # it in its own window when asked, stops it on deactivation, and uninstall

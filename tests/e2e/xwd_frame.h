@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading pixels of an Xvfb screen from the frame buffer file that Xvfb
 // keeps in xwd form when started with -fbdir.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit banner: its place, its clicks, and that it shows once.
 #include "exit/exit_banner.h"
 

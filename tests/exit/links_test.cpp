@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which addresses are opened, in which form, and through the desktop's opener.
 #include "exit/links.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flash movie headers in their three forms, written by our own writer and
 // read back; short, foreign and damaged files refused.
 #include "flash/swf_header.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a Flash movie counts as ended: the monitor's frame lines, the
 // ActionScript 3 fallback of one pass, a lost player; and the monitor movie
 // itself, read back as a movie of the watched one's stage.

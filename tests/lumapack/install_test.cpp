@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumapack install and uninstall: the programs resource of ~/.xscreensaver
 // edited line by line (every other byte kept), the launchers, and an
 // uninstall that leaves the user's files as they were before the install.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes this run's temporary folder, puts a file in it, prints the folder's
 // path and then ends as the first argument says: "exit", or "wait" for a
 // signal from outside.

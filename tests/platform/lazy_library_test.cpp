@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media libraries are opened at the first call of one of their
 // functions, not when the program starts. Its own test program, so that no
 // other test has opened them before.

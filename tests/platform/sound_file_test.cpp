@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sound files decoded for a render: any rate and channel count comes
 // out as 48 kHz stereo of the file's length; MIDI is synthesized to the
 // length of its notes; a file without sound is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture size of real clips, made by ffmpeg at test time, in the
 // containers video items come in.
 #include "platform/video_probe.h"

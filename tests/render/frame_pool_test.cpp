@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render hands each changed frame to the encoder's thread in a picture of
 // a pool: a picture still held there is never written again, one let go (on
 // any thread) is written again instead of a new one being made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time in a render: output frames show what the screen showed at their
 // moment; a transition's frames last 9 ms each and are sampled at the output
 // rate; items stay their display time, counted from the end of their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render's sound mix: sounds placed at their start, cut where a player
 // stops them, added up and clipped, taken in order.
 #include "render/sound_mix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual clock a render runs on: events in time order, the clock moving
 // only to them or by a transition's steps, and slide timers with QTimer's rules.
 #include "render/virtual_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop setting that asks for a password, read from the store's own
 // key in every form the file may hold it, and never switched off by damage.
 #include "settings/desktop_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes to a settings store without pause until killed: each round writes
 // "Round" and then the same number as "Copy", so a reader can tell a whole
 // file from a torn one. usage: store_writer_probe FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fake of the Flash player, recording what the show asks of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fakes of the video player and its panel, recording what the show asks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flash items through fakes of the player, the panel and the poll timer:
 // where the movie goes, the display times the show keeps for each stored
 // value, the poll that moves the show on when the movie has ended, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animated GIFs: frames composed by their disposal, checked against another
 // tool's composition, and the frame schedule the show keeps.
 #include "slideshow/gif_animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF items through the item loader: the path from the stored file to the
 // composition the screen shows, with the item's picture flags.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video items: where their panel goes, and how the show moves on at the end
 // of a clip, through fakes of the player and the panel.
 #include "slideshow/video_items.h"

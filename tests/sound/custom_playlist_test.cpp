@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own playlist in a real settings file.
 #include "sound/custom_playlist.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A media player that plays nothing: it records what it was asked to do and
 // ends a play when the test says so.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real players: files made here, played through mpv and the MIDI
 // synthesizer into files, the notifications as the show receives them.
 #include "platform/media_player.h"

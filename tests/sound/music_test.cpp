@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order rules of the music and the entry sounds, with a player that
 // plays nothing; the melodies are real stored files of a real package.
 #include "sound/music.h"

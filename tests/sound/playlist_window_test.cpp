@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist editor, driven as a user drives it.
 #include "sound/playlist_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files made for tests, and what a player wrote out: raw 16-bit stereo
 // samples at 44100 Hz.
 #pragma once

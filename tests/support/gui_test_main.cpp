@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests that draw text and pictures or serve a main thread's events need a
 // QGuiApplication: this main gives them one on Qt's offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop's opener: an xdg-open on a private PATH that
 // writes down each address it is given, one per line.
 #pragma once

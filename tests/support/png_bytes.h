@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes of a PNG file of one colour, for packages that tests write.
 // Header only: the tests without Qt never include it.
 #pragma once

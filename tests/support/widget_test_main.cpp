@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of windows and dialogs need a QApplication: this main gives them one
 // on Qt's offscreen platform.
 #include <gtest/gtest.h>

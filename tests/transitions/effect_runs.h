@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running one effect to its end on an offscreen target, recording its frames.
 #pragma once
 

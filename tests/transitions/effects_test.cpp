@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every effect of the catalogue, and the worked examples of each family.
 #include <gtest/gtest.h>
 

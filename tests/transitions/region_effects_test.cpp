@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ellipse, polygon and random-shape effects: their worked examples, and
 // frames compared with regions built independently, pixel by pixel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regions against pixel tests written independently: a pixel belongs to a
 // shape when its centre lies inside it.
 #include "transitions/region.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zooms, fades and fading unfolds: their frames against pictures scaled or
 // blended independently of our code, and the worked examples of their
 // geometry, the edge cases included.

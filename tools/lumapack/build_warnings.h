@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a manifest asks for that will not work as its writer may think. The
 // build goes on; each is said once on stderr.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's commands, callable from tests as from the command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that draw, run in this process: for the program that draws
 // and for tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `lumapack effect`: one transition rendered offscreen, every frame written
 // out as a picture, with the copies each frame made.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `lumapack extract`: every stored file of a package, written out under names
 // that say what it is.
 #pragma once

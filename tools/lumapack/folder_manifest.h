@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manifest of a folder of media: what `lumapack build --from` builds and
 // `lumapack init` writes for the user to edit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt application the drawing commands need: the engine's transitions
 // serve their worker through its events; offscreen, no display needed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumapack install / uninstall: a screen saver made at home on the user's
 // desktop. Install copies it to the user's data folder, lists it in
 // XScreenSaver's display modes (~/.xscreensaver), writes launchers for its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumapack: builds, inspects and unpacks packaged screen savers; the
 // commands that draw run in lumapack-render.
 #include <iostream>

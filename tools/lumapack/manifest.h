@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's manifest: a TOML file that describes a screen saver.
 #pragma once
 

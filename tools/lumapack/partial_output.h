@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output file written under a temporary name beside its target and
 // renamed onto it only when complete: a failure, or SIGINT, SIGTERM or
 // SIGHUP meanwhile, removes it and leaves the target as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render's progress on a terminal: a bar, the frames done, the speed as
 // a multiple of real time and the time left, on one line drawn over.
 #pragma once

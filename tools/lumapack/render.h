@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `lumapack render`: a screen saver's show rendered into a video file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumapack-render: the commands of lumapack that draw (effect, render),
 // started by lumapack with its own arguments.
 #include <iostream>

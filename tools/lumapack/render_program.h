@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that draw, handed to the program that draws,
 // `lumapack-render`: the program installed beside this one (in a build
 // folder), else the one in the package's libexec folder. It replaces this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small tree of named values that prints as readable text or as JSON.
 #pragma once
 

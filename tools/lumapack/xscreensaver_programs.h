@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "programs:" resource of XScreenSaver's ~/.xscreensaver: the display
 // modes its settings offer. One entry per line of the resource's value, each
 // line but the last ending in "\n\"; entries may carry a label in double

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions of FFmpeg's libavformat and libavutil the video probe calls,
 // opened on first use.
 extern "C" {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ffmpeg/ffmpeg_handles.h"
 
 #include "platform/media_player.h"

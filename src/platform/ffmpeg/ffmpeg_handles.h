@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FFmpeg's objects owned by smart pointers, and a file opened with the
 // decoder of its best stream of one kind: what every FFmpeg backend shares.
 #pragma once

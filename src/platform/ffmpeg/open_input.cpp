@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How every FFmpeg backend opens a package's media file (a file of its own:
 // the show's video probe links it without FFmpeg's decoders).
 extern "C" {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's first sound stream decoded and resampled to interleaved stereo
 // floats by FFmpeg's libraries.
 #include <algorithm>

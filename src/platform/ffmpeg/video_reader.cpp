@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/video_reader.h"
 
 #include <libyuv/convert_argb.h>

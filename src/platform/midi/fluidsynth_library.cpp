@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions of libfluidsynth the MIDI player calls, opened on first use.
 #include <fluidsynth.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI files through the FluidSynth synthesizer and a General MIDI sound
 // font, behind the media player interface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI melody synthesized offline, as fast as the synthesizer goes, with
 // the sound font and settings the show's MIDI player uses.
 #include <fluidsynth.h>

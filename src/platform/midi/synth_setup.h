@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every use of the FluidSynth synthesizer shares: its settings, the
 // sound font, and when a melody has ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Videos through mpv's software renderer: each picture is drawn into an
 // image of ours, the size of the panel, and handed on. Slower than mpv's own
 // window output, but it needs no window of another library's: the way on

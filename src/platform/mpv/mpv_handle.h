@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One mpv instance of ours, for music, entry sounds or videos: started with
 // the options every handle shares (what keeps a package's media to its own
 // bytes, see mpv_handle.cpp) and then the player's own; its events handled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions of libmpv the players call, opened on first use.
 #include <mpv/client.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mpv backend of the media player: music and entry sounds, one mpv
 // handle per player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What mpv's two video players share: one handle with the options of a
 // video that fills its panel, the probe, the stop and the mute. They differ
 // in where the pictures go (`vo`).

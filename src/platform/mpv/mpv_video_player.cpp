@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Videos through mpv, drawn into a window of ours by mpv's X11 output:
 // plain shared-memory images that need no GPU, scaled by mpv to fill the
 // window to its edges.

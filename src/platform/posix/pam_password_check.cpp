@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <pwd.h>
 #include <security/pam_appl.h>
 #include <unistd.h>

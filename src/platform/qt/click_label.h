@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label that answers a left click: pictures and links that open something.
 #pragma once
 

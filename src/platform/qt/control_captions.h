@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting the captions of a window's controls by their names: buttons, check
 // boxes, labels, group boxes, the pages of a tab control, and the window's
 // own caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Flash player of the helper program lumaflash: started with the window
 // it plays into, told what to play over its standard input, and heard over
 // its standard output (see src/flash_helper/main.cpp for the lines).

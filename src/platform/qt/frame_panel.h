@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel a movie plays in where no native window can be lent to the
 // player (Wayland): a plain widget that paints the pictures it is given.
 // Like the native panel it takes no input.

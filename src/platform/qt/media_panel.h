@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PanelDisplay: the native child window a movie plays in. It takes no
 // input: the pointer and the keys go on to the show's window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show surface as a widget. Its pictures have the widget's size in
 // device pixels: on a scaled screen the show draws every pixel of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/idle_inhibition.h"
 
 #include <qpa/qplatformnativeinterface.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/saver_hold.h"
 
 // Qt's headers must come before Xlib's macros.
