@@ -10,6 +10,13 @@
 #include "platform/stretch_copy.h"
 
 namespace lumagrove {
+namespace {
+
+// The screen before its first picture: black, as the show's bitmap starts;
+// never the toolkit's window colour.
+constexpr QColor kBlank(0, 0, 0);
+
+}  // namespace
 
 ShowImage::ShowImage(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,7 +50,7 @@ void ShowImage::showNow(const QImage& picture) {
 QImage ShowImage::snapshot() const {
   if (!screen_.isNull()) return screen_;
   QImage blank(deviceSize(), QImage::Format_ARGB32);
-  blank.fill(palette().color(QPalette::Window));
+  blank.fill(kBlank);
   return blank;
 }
 
@@ -73,7 +80,7 @@ void ShowImage::frameEnded() {
 void ShowImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (screen_.isNull()) {
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.fillRect(event->rect(), kBlank);
     return;
   }
   painter.setCompositionMode(QPainter::CompositionMode_Source);
