@@ -14,6 +14,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A server still writing into $WORK as it ends (PulseAudio's log and
+  # runtime files) would race the folder's removal: each gets two seconds.
+  local tick
+  for pid in "${SERVER_PIDS[@]}"; do
+    for ((tick = 0; tick < 20; tick++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  done
   local entry
   for entry in "${THROWAWAY_USERS[@]}"; do
     pkill -u "${entry%%:*}" 2>/dev/null || true
