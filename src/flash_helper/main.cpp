@@ -89,19 +89,21 @@ struct Options {
 };
 
 // Reads the switches before Qt starts, so that --help needs no display.
-// False for anything else, a missing value, or a missing switch.
-bool parse(int argc, char** argv, Options& options) {
+// Returns what is wrong with them: an unknown switch, a missing value or a
+// missing switch; "" when nothing is.
+std::string parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool valued = argument == "--window" || argument == "--player";
-    if (valued && i + 1 == argc) return false;
+    if (valued && i + 1 == argc) return std::string(argument) + " needs a value";
     if (argument == "--window") options.window = QString(argv[++i]).toULongLong(nullptr, 0);
     else if (argument == "--player") options.playerFolder = QString::fromLocal8Bit(argv[++i]);
     else if (argument == "--help") options.help = true;
     else if (argument == "--version") options.version = true;
-    else return false;
+    else return "unknown option " + std::string(argument);
   }
-  return options.help || options.version || (options.window != 0 && !options.playerFolder.isEmpty());
+  if (options.help || options.version || (options.window != 0 && !options.playerFolder.isEmpty())) return {};
+  return "--window and --player are needed";
 }
 
 // A movie of one empty frame.
@@ -198,8 +200,8 @@ class Helper {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse(argc, argv, options)) {
-    std::cerr << kUsage;
+  if (const std::string wrong = parse(argc, argv, options); !wrong.empty()) {
+    std::cerr << "lumaflash: " << wrong << "\n" << kUsage;
     return 2;
   }
   if (options.help || options.version) {

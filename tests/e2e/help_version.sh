@@ -33,5 +33,6 @@ for program in lumapack lumaflash; do
   run_bare 2 "$BUILD/$program" --frobnicate
   [ -z "$OUT" ] || fail "$program --frobnicate wrote to standard output: $OUT"
   case "$ERR" in *"usage: $program "*) ;; *) fail "$program --frobnicate gave no usage: $ERR" ;; esac
+  case "$ERR" in *"--frobnicate"*) ;; *) fail "$program did not name the option it refused: $ERR" ;; esac
 done
 echo "PASS"

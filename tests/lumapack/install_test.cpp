@@ -318,6 +318,34 @@ TEST_F(InstallTest, AResourceFileThatCannotBeEditedStopsTheInstallWithNothingDon
   }
 }
 
+TEST_F(InstallTest, UninstallTakesTheTitleAsXScreenSaverListsItOrTheFileName) {
+  struct Case {
+    const char* file;
+    const char* title;
+    std::string named;  // what uninstall is given
+  };
+  const Case cases[] = {
+      {"Iceland.scr", "Summer in Iceland", "Summer in Iceland"},
+      {"Iceland.scr", "Summer in Iceland", "Iceland.scr"},
+      {"Garden.scr", "Garden", "Garden"},  // a title that is no file's name
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    Install(saver(c.file, c.title, false).string(), places_, out);
+    Install(saver("Other.scr", "Other Saver", false).string(), places_, out);
+    Uninstall(c.named, places_, out);
+    EXPECT_FALSE(fs::exists(places_.savers / c.file)) << c.named;
+    EXPECT_TRUE(fs::exists(places_.savers / "Other.scr")) << c.named;
+    EXPECT_THROW(Uninstall(c.named, places_, out), std::runtime_error) << c.named;
+    Uninstall("Other.scr", places_, out);
+  }
+  std::ostringstream out;
+  Install(saver("One.scr", "Twins", false).string(), places_, out);
+  Install(saver("Two.scr", "Twins", false).string(), places_, out);
+  EXPECT_THROW(Uninstall("Twins", places_, out), std::runtime_error);  // which one is not guessed
+  EXPECT_TRUE(fs::exists(places_.savers / "One.scr") && fs::exists(places_.savers / "Two.scr"));
+}
+
 TEST_F(InstallTest, RefusesWhatIsNoScreenSaverAndNamesNotInstalled) {
   writeText(dir_ / "plain.scr", "not a screen saver");
   std::ostringstream out;

@@ -506,12 +506,13 @@ TEST_F(LumapackTest, HelpVersionAndUnknownOptions) {
       {{"--version"}, 0, std::string("lumapack ") + kVersion + "\n", ""},
       {{"render", "--help"}, 0, "usage: lumapack render FILE", ""},
       {{"build", "m.toml", "-o", "x", "--help"}, 0, "usage: lumapack build", ""},
-      {{"uninstall", "-h"}, 0, "usage: lumapack uninstall NAME\n", ""},
+      {{"uninstall", "-h"}, 0, "usage: lumapack uninstall NAME|TITLE\n", ""},
       {{"--verbose"}, 2, "", "unknown command --verbose"},
       {{"inspect", "--all", "x.scr"}, 2, "", "unexpected argument --all\nusage: lumapack inspect FILE"},
       {{"extract", "x.scr", "--force"}, 2, "", "usage: lumapack extract FILE DIR"},
       {{"install", "--user", "x.scr"}, 2, "", "usage: lumapack install FILE"},
       {{"uninstall", "--all"}, 2, "", "usage: lumapack uninstall NAME"},
+      {{"build", "m.toml", "-o", "x", "--quiet=yes"}, 2, "", "usage: lumapack build"},
       {{"render", "x.scr", "-o", "x.mp4", "--speed", "2"}, 2, "", "usage: lumapack render"},
       {{"build", "m.toml", "-o", "x", "--quiet"}, 2, "", "usage: lumapack build"},
   };
@@ -590,6 +591,15 @@ TEST_F(FolderBuildTest, RecursiveTakesSubfoldersAndTitleNamesIt) {
   const Package package = readOutput();
   EXPECT_EQ(extensions(package), (std::vector<std::string>{".webm", ".PNG", ".jpg", ".gif"}));
   EXPECT_EQ(package.string(kTitle).bytes(), "Sea \"and\" sun");
+}
+
+TEST_F(FolderBuildTest, AnOptionTakesItsValueAfterAnEqualsSignToo) {
+  const RunResult result = runLumapack({"build", "--from=" + folder_.string(), "-o", output().string(),
+                                        "--engine=" + (dir_ / "engine").string(), "--title=Sea=and sun", "--recursive"});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const Package package = readOutput();
+  EXPECT_EQ(package.string(kTitle).bytes(), "Sea=and sun");
+  EXPECT_EQ(package.items.size(), 4u);
 }
 
 TEST_F(FolderBuildTest, AFolderWithNothingToShowFailsAndNamesWhatItSkipped) {

@@ -155,7 +155,7 @@ int install(const std::vector<std::string>& args, std::ostream& out) {
 
 int uninstall(const std::vector<std::string>& args, std::ostream& out) {
   refuseOptions(args);
-  if (args.size() != 2) throw UsageError("uninstall needs the name of an installed screen saver");
+  if (args.size() != 2) throw UsageError("uninstall needs the file name or the title of an installed screen saver");
   Uninstall(args[1], UserPlaces::fromEnvironment(), out);
   return 0;
 }
@@ -186,7 +186,7 @@ const Command kCommands[] = {
      nullptr, &DrawingCommands::render},
     {"install", "lumapack install FILE",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return install(args, out); }},
-    {"uninstall", "lumapack uninstall NAME",
+    {"uninstall", "lumapack uninstall NAME|TITLE",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return uninstall(args, out); }},
 };
 
@@ -208,8 +208,28 @@ void printUsage(std::ostream& out, const Command* only = nullptr) {
 
 }  // namespace
 
-int run(const Arguments& args, std::ostream& out, std::ostream& errors, const DrawingCommands& drawing) {
+namespace {
+
+// "--name=value" as "--name" "value", for every option that takes a value.
+Arguments withOptionValuesSplit(const Arguments& given) {
+  Arguments args;
+  for (const std::string& arg : given) {
+    const std::size_t equals = arg.find('=');
+    if (arg.starts_with("--") && equals != std::string::npos && equals > 2) {
+      args.push_back(arg.substr(0, equals));
+      args.push_back(arg.substr(equals + 1));
+    } else {
+      args.push_back(arg);
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
+int run(const Arguments& given, std::ostream& out, std::ostream& errors, const DrawingCommands& drawing) {
   const Command* command = nullptr;
+  const Arguments args = withOptionValuesSplit(given);
   try {
     if (args.empty()) throw UsageError("no command");
     if (asksForHelp(args[0])) {

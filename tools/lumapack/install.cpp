@@ -251,10 +251,40 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
   printWaylandSetUp(installed, out);
 }
 
-void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& out) {
+namespace {
+
+// The title of the installed screen saver `file`; "" when it cannot be read.
+std::string titleOf(const fs::path& file) {
+  try {
+    FileSource source(file.string());
+    return readPackage(source).string(kTitle).text();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The record of the installed screen saver `name` names: by its file's name,
+// else by its title, as the user knows it from XScreenSaver's list.
+fs::path recordOf(const std::string& name, const UserPlaces& places) {
   fs::path record = places.savers / InstalledName(name);
   record += kRecordSuffix;
-  if (!fs::exists(record)) throw std::runtime_error(InstalledName(name) + " is not installed");
+  if (fs::exists(record)) return record;
+  std::vector<fs::path> titled;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(places.savers, error)) {
+    const fs::path path = entry.path();
+    if (path.extension() != kRecordSuffix) continue;
+    if (titleOf(fs::path(path).replace_extension()) == name) titled.push_back(path);
+  }
+  if (titled.size() > 1) throw std::runtime_error("several installed screen savers are titled \"" + name + "\": name the file");
+  if (titled.empty()) throw std::runtime_error(InstalledName(name) + " is not installed");
+  return titled.front();
+}
+
+}  // namespace
+
+void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& out) {
+  const fs::path record = recordOf(name, places);
   const Installed installed = readRecord(record);
   const fs::path resources = resourcesFile(places.xscreensaver);
   if (!installed.programsCommand.empty() && fs::exists(resources)) {

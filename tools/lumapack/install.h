@@ -26,7 +26,8 @@ struct UserPlaces {
 std::string InstalledName(const std::string& file);
 
 void Install(const std::string& saver, const UserPlaces& places, std::ostream& out);
-// `name`: the installed name, or the file it was installed from.
+// `name`: the installed name, the file it was installed from, or its title
+// (as XScreenSaver lists it).
 void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& out);
 
 }  // namespace lumagrove::lumapack
