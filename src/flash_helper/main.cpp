@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <thread>
 

@@ -19,11 +19,11 @@ std::vector<uint8_t> PackageReader::read(int64_t offset, int64_t length, const c
 
 void PackageReader::readTrailer() {
   int64_t fileSize = source_.size();
-  if (fileSize < kTrailerSize) throw PackageError("the file is too short to hold a package");
+  if (fileSize < kTrailerSize) throw NoPackageError("the file is too short to hold a package");
   auto trailer = read(fileSize - kTrailerSize, kTrailerSize, "the trailer");
   std::span<const uint8_t> bytes(trailer);
   if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin() + kDirectorySize)) {
-    throw PackageError("the file holds no package (wrong magic)");
+    throw NoPackageError("the file holds no package (wrong magic)");
   }
   package_.directory = decodeDirectory(bytes.first(kDirectorySize));
   package_.directory.FileSize = fileSize;

@@ -18,6 +18,13 @@ class PackageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file holds no package at all (no trailer): the bare engine, or a file
+// that is no screen saver.
+class NoPackageError : public PackageError {
+ public:
+  using PackageError::PackageError;
+};
+
 class PackageReader {
  public:
   // Reads into `into`, which the caller owns.

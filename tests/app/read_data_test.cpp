@@ -87,15 +87,30 @@ TEST_F(ReadDataTest, AFailureShowsTheMessageUnderTheTitle) {
             "* The file is corrupted\n* Your computer is out of resources\n* Windows error\n");
 }
 
-TEST_F(ReadDataTest, AFileWithoutAPackageFailsUnderTheDefaultTitle) {
-  RecordingSteps steps;
-  testing::writeText(dir_ / "plain", std::string(1000, 'x'));
-  ::testing::internal::CaptureStderr();
-  Package package;
-  EXPECT_FALSE(ReadData(dir_ / "plain", false, steps, package));
-  std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(errors.starts_with("Screen Saver: The screen saver can not run")) << errors;
-  EXPECT_EQ(steps.calls, (std::vector<std::string>{"presentation exit rules", "cursor"}));
+TEST_F(ReadDataTest, AFileWithoutAPackageSaysSoAndADamagedOneGetsTheFixedMessage) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;  // what stderr starts with, under the default title
+  };
+  const std::string noScreenSaver = "Screen Saver: " + (dir_ / "file").string() + " holds no screen saver";
+  const Case cases[] = {
+      {"the bare engine's bytes", std::string(1000, 'x'), noScreenSaver},
+      {"shorter than a trailer", "abc", noScreenSaver},
+      // The trailer's magic behind a directory of -1s: negative section sizes.
+      {"a damaged directory", std::string(1000, 'x') + std::string(220, '\xFF') + "DEZEriroze",
+       "Screen Saver: The screen saver can not run"},
+  };
+  for (const Case& c : cases) {
+    RecordingSteps steps;
+    testing::writeText(dir_ / "file", c.bytes);
+    ::testing::internal::CaptureStderr();
+    Package package;
+    EXPECT_FALSE(ReadData(dir_ / "file", false, steps, package)) << c.name;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(errors.starts_with(c.message)) << c.name << ": " << errors;
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"presentation exit rules", "cursor"})) << c.name;
+  }
 }
 
 TEST_F(ReadDataTest, AFileThatCannotBeOpenedReachesTheCaller) {

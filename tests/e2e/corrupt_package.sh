@@ -1,9 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A program file without a valid package: the fixed message, a non-zero
-# status and no window left, with and without a display.
+# A program file whose package is damaged: the fixed message, a non-zero
+# status and no window left, with and without a display. The bare engine,
+# which holds no package at all, says so and how to make a screen saver.
 source "$(dirname "$0")/lib.sh"
 
-head -c 5000 /dev/urandom >"$WORK/corrupt.scr"
+# A package's trailer (its mark behind a directory) whose sizes are all -1.
+{
+  head -c 5000 /dev/urandom
+  head -c 220 /dev/zero | tr '\0' '\377'
+  printf DEZEriroze
+} >"$WORK/corrupt.scr"
 
 # No display: the message goes to stderr and the program ends.
 status=0
@@ -16,8 +22,10 @@ grep -q "^\* The file is corrupted$" "$WORK/stderr" || fail "message incomplete:
 
 # The bare engine carries no package of its own.
 status=0
-env -u DISPLAY QT_QPA_PLATFORM= "$BUILD/lumasaver" 2>/dev/null || status=$?
-[ "$status" -ne 0 ] || fail "the bare engine ran without a package"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$BUILD/lumasaver" 2>"$WORK/stderr" || status=$?
+[ "$status" = 1 ] || fail "the bare engine ended with status $status"
+grep -q "lumasaver holds no screen saver" "$WORK/stderr" || fail "the bare engine said: $(cat "$WORK/stderr")"
+grep -q "lumapack build --from FOLDER" "$WORK/stderr" || fail "the bare engine did not say how: $(cat "$WORK/stderr")"
 
 # A message box with the error icon (a red disc at its left) and lines of
 # dark text beside it.
