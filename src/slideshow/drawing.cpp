@@ -393,10 +393,13 @@ Rect FitRect(int boxWidth, int boxHeight, int width, int height) {
 void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaque, const QImage* mask) {
   if (picture.isNull() || r.empty()) return;
   if (makeOpaque) {
+    // Drawn over transparent black, then opaque: a transparent pixel shows
+    // black, a half-transparent one its colour blended with black, never
+    // the colour stored under its transparency.
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
+      for (int x = 0; x < width; ++x) row[x] = qPremultiply(row[x]) | 0xFF000000u;
     }
   }
   // Outside R the layer is transparent: only the part of R on the target matters.

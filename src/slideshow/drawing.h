@@ -71,8 +71,8 @@ void AlphaFromMask(QImage& bitmap, const QImage& mask);
 Rect FitRect(int boxWidth, int boxHeight, int width, int height);
 
 // Draws `picture` scaled (bilinear) into `r` of `target`, through `mask`
-// (its blue is the alpha) when given; `makeOpaque` first sets the picture's
-// alpha to 255.
+// (its blue is the alpha) when given; `makeOpaque` first makes the picture
+// opaque as if drawn over black (a transparent pixel becomes black).
 void ComposeInRect(QImage& picture, QImage& target, const Rect& r, bool makeOpaque, const QImage* mask);
 
 }  // namespace lumagrove

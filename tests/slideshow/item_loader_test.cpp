@@ -137,6 +137,25 @@ TEST_F(ItemLoaderTest, APictureIsCentredOverTheBackground) {
   EXPECT_EQ(loader.CurrentItem, 0);
 }
 
+TEST_F(ItemLoaderTest, APicturesTransparentPixelsShowBlackNotTheColourStoredUnderThem) {
+  // A PNG whose left half is transparent green and whose right half is red
+  // at half opacity: drawn over transparent black, then made opaque.
+  QImage picture(40, 20, QImage::Format_ARGB32);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) picture.setPixel(x, y, x < 20 ? qRgba(0, 255, 0, 0) : qRgba(255, 0, 0, 128));
+  }
+  addPicture(picture);
+  start().LoadImage(0, false);
+  struct Point {
+    int x, y;
+    QRgb shown;
+  };
+  for (const Point p : {Point{85, 50, qRgb(0, 0, 0)}, Point{115, 50, qRgb(128, 0, 0)}}) {
+    EXPECT_EQ(main_.screen.pixel(p.x, p.y), p.shown) << p.x << "," << p.y << ": "
+                                                      << std::hex << main_.screen.pixel(p.x, p.y);
+  }
+}
+
 TEST_F(ItemLoaderTest, TheItemsOwnModeWinsOverTheSetting) {
   ItemRecord stretched;
   stretched.ItemStretch = 1;
