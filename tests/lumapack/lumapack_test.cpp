@@ -430,6 +430,19 @@ TEST_F(LumapackTest, LinksThatWillNeverBeOpenedAreWarnedOfAndTheBuildGoesOn) {
   }
 }
 
+TEST_F(LumapackTest, AnItemOfAKindNoShowPlaysIsWarnedOf) {
+  QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
+  for (const char* name : {"photo.webp", "song.mp3"}) writeText(dir_ / name, "x");
+  auto result = build("title = \"Odd\"\n[[items]]\nfile = \"a.png\"\n[[items]]\nfile = \"photo.webp\"\n"
+                      "[[items]]\nfile = \"song.mp3\"\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "lumapack: warning: items[1] (.webp) is no picture, animation, video or Flash movie a show plays: "
+            "the show will skip it\n"
+            "lumapack: warning: items[2] (.mp3) is no picture, animation, video or Flash movie a show plays: "
+            "the show will skip it\n");
+}
+
 TEST_F(LumapackTest, AVideoItemsTimeIsWarnedOfAsUnused) {
   QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
   writeText(dir_ / "clip.mp4", "not looked into by the builder");
@@ -591,6 +604,17 @@ TEST_F(FolderBuildTest, RecursiveTakesSubfoldersAndTitleNamesIt) {
   const Package package = readOutput();
   EXPECT_EQ(extensions(package), (std::vector<std::string>{".webm", ".PNG", ".jpg", ".gif"}));
   EXPECT_EQ(package.string(kTitle).bytes(), "Sea \"and\" sun");
+}
+
+TEST_F(FolderBuildTest, CamcorderDvdAndPhoneClipsAndM4aMusicAreTaken) {
+  for (const char* name : {"a.mts", "b.M2TS", "c.ts", "d.vob", "e.3gp", "tune.m4a"}) {
+    writeBytes(folder_ / name, lumagrove::testing::patternBytes(100, 3));
+  }
+  const RunResult result = buildFrom({});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const Package package = readOutput();
+  EXPECT_EQ(extensions(package), (std::vector<std::string>{".mts", ".M2TS", ".ts", ".webm", ".vob", ".3gp", ".PNG", ".jpg"}));
+  EXPECT_EQ(package.melodies.size(), 2u);  // song.mp3, tune.m4a
 }
 
 TEST_F(FolderBuildTest, AnOptionTakesItsValueAfterAnEqualsSignToo) {

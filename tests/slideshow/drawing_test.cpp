@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <cstring>
+
+#include "slideshow/picture_loader.h"
+
 #include <QPainter>
 
 #include "slideshow/item_loader.h"
@@ -279,11 +285,55 @@ TEST(BackgroundPictureTest, ModesTileFitAndCentre) {
 }
 
 TEST(ItemKindTest, ByExtensionInAnyCase) {
-  EXPECT_EQ(itemKindOf(".gif"), ItemKind::Gif);
-  EXPECT_EQ(itemKindOf(".Swf"), ItemKind::Flash);
-  EXPECT_EQ(itemKindOf(".MPEG"), ItemKind::Video);
-  EXPECT_EQ(itemKindOf(".wmv"), ItemKind::Video);
-  EXPECT_EQ(itemKindOf(".jpg"), ItemKind::Picture);
+  struct Case {
+    const char* extension;
+    ItemKind kind;
+  };
+  const Case cases[] = {
+      {".gif", ItemKind::Gif},      {".Swf", ItemKind::Flash},   {".MPEG", ItemKind::Video},
+      {".wmv", ItemKind::Video},    {".jpg", ItemKind::Picture}, {".MTS", ItemKind::Video},  // camcorders
+      {".m2ts", ItemKind::Video},   {".ts", ItemKind::Video},    {".vob", ItemKind::Video},  // DVDs
+      {".3gp", ItemKind::Video},    {".webp", ItemKind::Picture},  // no reader: the show skips it
+      {".m4a", ItemKind::Picture},  // music is no item
+  };
+  for (const Case& c : cases) EXPECT_EQ(itemKindOf(c.extension), c.kind) << c.extension;
+}
+
+TEST(ItemKindTest, TheReadmeTableIsTheEnginesTable) {
+  // README's rows "| kind | `.ext` `.ext` ... | what a show does |".
+  const std::pair<const char*, FileKind> kRows[] = {{"| picture |", FileKind::Picture},
+                                                    {"| animation |", FileKind::Gif},
+                                                    {"| Flash movie |", FileKind::Flash},
+                                                    {"| video |", FileKind::Video},
+                                                    {"| music |", FileKind::Music}};
+  std::ifstream readme(LUMAGROVE_README);
+  std::vector<std::pair<std::string, FileKind>> documented, engine;
+  for (std::string line; std::getline(readme, line);) {
+    for (const auto& [row, kind] : kRows) {
+      if (!line.starts_with(row)) continue;
+      const std::string extensions = line.substr(std::strlen(row), line.find('|', std::strlen(row)) - std::strlen(row));
+      for (std::size_t at = extensions.find('`'); at != std::string::npos; at = extensions.find('`', at + 1)) {
+        const std::size_t end = extensions.find('`', at + 1);
+        documented.emplace_back(extensions.substr(at + 1, end - at - 1), kind);
+        at = end;
+      }
+    }
+  }
+  for (const KnownExtension& known : KnownExtensions()) engine.emplace_back(std::string(known.name), known.kind);
+  std::sort(documented.begin(), documented.end());
+  std::sort(engine.begin(), engine.end());
+  EXPECT_EQ(documented, engine);
+}
+
+TEST(ItemKindTest, ThePicturesOfTheTableAreThePicturesTheLoaderReads) {
+  std::vector<std::string_view> table;
+  for (const KnownExtension& known : KnownExtensions()) {
+    if (known.kind == FileKind::Picture || known.kind == FileKind::Gif) table.push_back(known.name);
+  }
+  std::vector<std::string_view> readers = PictureExtensions();
+  std::sort(table.begin(), table.end());
+  std::sort(readers.begin(), readers.end());
+  EXPECT_EQ(table, readers);
 }
 
 }  // namespace

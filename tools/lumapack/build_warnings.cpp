@@ -31,6 +31,11 @@ std::vector<std::string> BuildWarnings(const PackagePlan& plan) {
   }
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
     const ItemRecord& item = plan.items[i].first;
+    const std::optional<FileKind> kind = FileKindOf(item.Extension);
+    if (!kind || *kind == FileKind::Music) {
+      warnings.push_back("items[" + std::to_string(i) + "] (" + item.Extension +
+                         ") is no picture, animation, video or Flash movie a show plays: the show will skip it");
+    }
     if (itemKindOf(item.Extension) == ItemKind::Video && item.ItemSeconds != 0) {
       warnings.push_back("items[" + std::to_string(i) + "].seconds is not used: a video item plays to the end of its clip");
     }

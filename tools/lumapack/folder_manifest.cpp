@@ -13,52 +13,53 @@
 
 #include "package/windows1252.h"
 #include "package/effect_codes.h"
+#include "package/item_kind.h"
 
 namespace lumagrove::lumapack {
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Role { Item, Melody };
-
 // How a kind of file begins, where every file of that kind begins the same
 // way: a file of the folder that does not is skipped (random bytes, or a
 // password file, named .jpg never become an item).
 struct Signature {
-  std::string_view kind;                  // as the skipped list names it
+  std::string_view kind;                   // as the skipped list names it
   std::array<std::string_view, 3> starts;  // any one of them; the last ones may be empty
 };
 
+struct SignatureOf {
+  std::string_view extension;  // lower case, with the dot
+  Signature signature;
+};
+
 constexpr Signature kJpeg{"JPEG picture", {std::string_view("\xFF\xD8\xFF", 3)}};
-constexpr Signature kPng{"PNG picture", {std::string_view("\x89PNG\r\n\x1A\n", 8)}};
 constexpr Signature kBmp{"BMP picture", {std::string_view("BM", 2)}};
 constexpr Signature kTiff{"TIFF picture", {std::string_view("II*\0", 4), std::string_view("MM\0*", 4)}};
-constexpr Signature kIcon{"icon", {std::string_view("\0\0\1\0", 4)}};
-constexpr Signature kGif{"GIF animation", {std::string_view("GIF87a", 6), std::string_view("GIF89a", 6)}};
 constexpr Signature kSwf{"Flash movie", {std::string_view("FWS", 3), std::string_view("CWS", 3), std::string_view("ZWS", 3)}};
 
-struct Extension {
-  std::string_view name;  // lower case, with the dot
-  Role role;
-  const Signature* signature = nullptr;  // none: videos and music, whose containers vary
+// Pictures, animations and Flash movies; videos and music, whose
+// containers vary, are taken by their extension alone.
+constexpr std::array kSignatures = {
+    SignatureOf{".jpg", kJpeg}, SignatureOf{".jpeg", kJpeg}, SignatureOf{".jpe", kJpeg}, SignatureOf{".jfif", kJpeg},
+    SignatureOf{".png", {"PNG picture", {std::string_view("\x89PNG\r\n\x1A\n", 8)}}},
+    SignatureOf{".bmp", kBmp}, SignatureOf{".dib", kBmp}, SignatureOf{".tif", kTiff}, SignatureOf{".tiff", kTiff},
+    SignatureOf{".ico", {"icon", {std::string_view("\0\0\1\0", 4)}}},
+    SignatureOf{".gif", {"GIF animation", {std::string_view("GIF87a", 6), std::string_view("GIF89a", 6)}}},
+    SignatureOf{".swf", kSwf}, SignatureOf{".fla", kSwf},
 };
 
-// What a show plays, by extension: pictures, animations, videos and Flash
-// movies are items; music files are melodies.
-constexpr std::array kExtensions = {
-    Extension{".jpg", Role::Item, &kJpeg},  Extension{".jpeg", Role::Item, &kJpeg}, Extension{".jpe", Role::Item, &kJpeg},
-    Extension{".jfif", Role::Item, &kJpeg}, Extension{".png", Role::Item, &kPng},   Extension{".bmp", Role::Item, &kBmp},
-    Extension{".dib", Role::Item, &kBmp},   Extension{".tif", Role::Item, &kTiff},  Extension{".tiff", Role::Item, &kTiff},
-    Extension{".ico", Role::Item, &kIcon},  Extension{".gif", Role::Item, &kGif},   Extension{".swf", Role::Item, &kSwf},
-    Extension{".asf", Role::Item},    Extension{".wmv", Role::Item},    Extension{".avi", Role::Item},
-    Extension{".mpeg", Role::Item},   Extension{".mpg", Role::Item},    Extension{".mp4", Role::Item},
-    Extension{".m4v", Role::Item},    Extension{".mov", Role::Item},    Extension{".mkv", Role::Item},
-    Extension{".webm", Role::Item},   Extension{".ogv", Role::Item},    Extension{".mp3", Role::Melody},
-    Extension{".ogg", Role::Melody},  Extension{".oga", Role::Melody},  Extension{".opus", Role::Melody},
-    Extension{".flac", Role::Melody}, Extension{".wav", Role::Melody},  Extension{".wma", Role::Melody},
-    Extension{".mid", Role::Melody},  Extension{".midi", Role::Melody}, Extension{".rmi", Role::Melody},
-    Extension{".kar", Role::Melody},
-};
+std::string lowerExtension(const fs::path& file) {
+  std::string name = file.extension().string();
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+const Signature* signatureOf(const std::string& extension) {
+  const auto* found = std::find_if(kSignatures.begin(), kSignatures.end(),
+                                   [&](const SignatureOf& s) { return s.extension == extension; });
+  return found == kSignatures.end() ? nullptr : &found->signature;
+}
 
 // True when `file` begins as every file of its kind does.
 bool beginsAs(const fs::path& file, const Signature& signature) {
@@ -68,14 +69,6 @@ bool beginsAs(const fs::path& file, const Signature& signature) {
   const std::string_view read(head, static_cast<std::size_t>(in.gcount()));
   return std::any_of(signature.starts.begin(), signature.starts.end(),
                      [&](std::string_view start) { return !start.empty() && read.starts_with(start); });
-}
-
-const Extension* extensionOf(const fs::path& file) {
-  std::string name = file.extension().string();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  const auto* found = std::find_if(kExtensions.begin(), kExtensions.end(),
-                                   [&](const Extension& e) { return e.name == name; });
-  return found == kExtensions.end() ? nullptr : found;
 }
 
 // A TOML basic string.
@@ -206,8 +199,9 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
   FolderFiles found = filesOf(request);
   manifest.skipped = std::move(found.skipped);
   for (const std::string& name : found.files) {
-    const Extension* extension = extensionOf(name);
-    if (!extension) {
+    const std::string extension = lowerExtension(name);
+    const std::optional<FileKind> kind = FileKindOf(extension);
+    if (!kind) {
       manifest.skipped.push_back(name + ": not a picture, animation, video, Flash movie or music file");
       continue;
     }
@@ -215,14 +209,14 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
       manifest.skipped.push_back(name + ": its name is not UTF-8");
       continue;
     }
-    if (extension->signature && !beginsAs(request.folder / name, *extension->signature)) {
-      manifest.skipped.push_back(name + ": its bytes are no " + std::string(extension->signature->kind));
+    const Signature* signature = signatureOf(extension);
+    if (signature && !beginsAs(request.folder / name, *signature)) {
+      manifest.skipped.push_back(name + ": its bytes are no " + std::string(signature->kind));
       continue;
     }
-    std::string& list = extension->role == Role::Item ? items : melodies;
-    list += std::string(extension->role == Role::Item ? "\n[[items]]\n" : "\n[[melodies]]\n") + "file = " +
-            tomlString(name) + "\n";
-    ++(extension->role == Role::Item ? manifest.items : manifest.melodies);
+    const bool melody = *kind == FileKind::Music;
+    (melody ? melodies : items) += std::string(melody ? "\n[[melodies]]\n" : "\n[[items]]\n") + "file = " + tomlString(name) + "\n";
+    ++(melody ? manifest.melodies : manifest.items);
   }
   std::sort(manifest.skipped.begin(), manifest.skipped.end(), NaturalLess);
   if (manifest.items == 0) {
