@@ -27,11 +27,14 @@ constexpr std::array kKnownExtensions = {
     KnownExtension{".ogv", FileKind::Video}, KnownExtension{".mts", FileKind::Video},
     KnownExtension{".m2ts", FileKind::Video}, KnownExtension{".ts", FileKind::Video},
     KnownExtension{".vob", FileKind::Video}, KnownExtension{".3gp", FileKind::Video},
+    KnownExtension{".flv", FileKind::Video}, KnownExtension{".m2v", FileKind::Video},
     // Music.
     KnownExtension{".mp3", FileKind::Music}, KnownExtension{".ogg", FileKind::Music},
     KnownExtension{".oga", FileKind::Music}, KnownExtension{".opus", FileKind::Music},
     KnownExtension{".flac", FileKind::Music}, KnownExtension{".wav", FileKind::Music},
     KnownExtension{".wma", FileKind::Music}, KnownExtension{".m4a", FileKind::Music},
+    KnownExtension{".aac", FileKind::Music}, KnownExtension{".aif", FileKind::Music},
+    KnownExtension{".aiff", FileKind::Music},
     KnownExtension{".mid", FileKind::Music}, KnownExtension{".midi", FileKind::Music},
     KnownExtension{".rmi", FileKind::Music}, KnownExtension{".kar", FileKind::Music},
 };

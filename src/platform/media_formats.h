@@ -14,10 +14,14 @@
 
 namespace lumagrove {
 
-// FFmpeg's demuxer names: ASF (WMA, WMV), AVI, FLAC, Matroska (MKV, WebM),
-// MP4 and QuickTime (M4A, M4V, MOV), MP3, MPEG program and transport
-// streams, Ogg (Vorbis, Opus, Theora) and WAV. MIDI goes to the synthesizer.
-inline constexpr const char kMediaContainers[] = "asf,avi,flac,matroska,mov,mp3,mpeg,mpegts,ogg,wav";
+// FFmpeg's demuxer names: ADTS AAC, AIFF, ASF (WMA, WMV), AVI, FLAC, FLV,
+// Matroska (MKV, WebM), MP4 and QuickTime (M4A, M4V, MOV, 3GP), MP3, MPEG
+// program and transport streams (VOB, TS, MTS, M2TS), an MPEG video
+// elementary stream, Ogg (Vorbis, Opus, Theora) and WAV. Each reads its own
+// bytes alone: none of them opens another file or address. MIDI goes to the
+// synthesizer.
+inline constexpr const char kMediaContainers[] =
+    "aac,aiff,asf,avi,flac,flv,matroska,mov,mp3,mpeg,mpegts,mpegvideo,ogg,wav";
 
 // The only protocol a media file is read through, also for whatever a
 // container asks to open beside itself.

@@ -95,7 +95,7 @@ void TPlaylistWindow::updateButtons() {
 QStringList TPlaylistWindow::melodyFilters() {
   // The audio files' filter also takes Ogg (Vorbis and Opus) and FLAC, which
   // the player plays, and MIDI files under their longer name.
-  return {"Audio Files (*.wav *.mid *.midi *.mp3 *wma *.ogg *.oga *.opus *.flac *.m4a)", "MIDI Files (*.mid *.midi)",
+  return {"Audio Files (*.wav *.mid *.midi *.mp3 *wma *.ogg *.oga *.opus *.flac *.m4a *.aac *.aif *.aiff)", "MIDI Files (*.mid *.midi)",
           "MP3 Files (*.mp3)", "Wave Files (*.wav)", "Windows Media Audio (*wma)"};
 }
 

@@ -33,7 +33,8 @@ TEST(SoundFileTest, FilesOfEachKindDecodeToStereoOfTheirLength) {
     const char* file;
     double seconds;
   };
-  const Case cases[] = {{"tone.wav", 0.5}, {"tone.ogg", 0.7}, {"tone.mp3", 0.4}, {"tone.flac", 1.0}};
+  const Case cases[] = {{"tone.wav", 0.5},  {"tone.ogg", 0.7},  {"tone.mp3", 0.4},
+                        {"tone.flac", 1.0}, {"tone.aac", 0.6},  {"tone.aiff", 0.5}};
   for (const auto& c : cases) {
     testing::writeTone(dir / c.file, 440, c.seconds);
     const StereoSamples samples = DecodeSoundFile((dir / c.file).string(), 48000);

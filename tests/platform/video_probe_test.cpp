@@ -42,6 +42,12 @@ TEST(VideoProbeTest, ThePictureSizeOfEachContainer) {
       // Pixels four thirds as wide as high: the picture is shown wider.
       {"wide.mkv", "120x90", {"-vf", "setsar=4/3"}, {160, 90}},
       {"wide.mp4", "120x90", {"-vf", "setsar=4/3"}, {160, 90}},
+      // Camcorders', DVDs' and phones' containers, Flash video and a bare MPEG video stream.
+      {"clip.ts", "320x240", {}, {320, 240}},
+      {"clip.vob", "352x288", {}, {352, 288}},
+      {"clip.3gp", "176x144", {}, {176, 144}},
+      {"clip.flv", "320x240", {}, {320, 240}},
+      {"clip.m2v", "352x288", {}, {352, 288}},
   };
   for (const auto& c : cases) {
     const std::string path = (dir / c.file).string();
