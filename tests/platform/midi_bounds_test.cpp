@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,38 @@ Bytes melodyTrack() {
               {0x00, 0x90, 60, 100}, {0x60, 0x80, 60, 0},                  // C
               {0x00, 0x90, 64, 100}, {0x60, 0x80, 64, 0},                  // E
               {0x00, 0x90, 67, 100}, {0x60, 0x80, 67, 0}, endOfTrack()});  // G
+}
+
+TEST(MidiBoundsTest, ARiffMidiFileIsReadByTheMelodyItWraps) {
+  const Bytes smf = midiFile({melodyTrack()});
+  const Bytes riff = testing::riffMidi(smf);
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool melody;  // else refused
+  };
+  Bytes cut = riff;
+  cut.resize(cut.size() - 10);  // the data chunk runs past the end
+  Bytes wave = riff;
+  std::copy_n("WAVE", 4, wave.begin() + 8);
+  Bytes noData = riff;
+  std::copy_n("junk", 4, noData.begin() + 36);  // the data chunk's tag
+  const Case cases[] = {
+      {"a plain Standard MIDI File", smf, true},
+      {"RIFF MIDI", riff, true},
+      {"RIFF MIDI cut short", cut, false},
+      {"a RIFF file of another form", wave, false},
+      {"RIFF MIDI without a data chunk", noData, false},
+  };
+  for (const Case& c : cases) {
+    if (c.melody) {
+      const std::span<const uint8_t> melody = StandardMidiBytes(c.file);
+      EXPECT_EQ(Bytes(melody.begin(), melody.end()), smf) << c.name;
+      EXPECT_EQ(MeasureMidiLoad(melody, kCountAll).events, 8) << c.name;
+    } else {
+      EXPECT_THROW(StandardMidiBytes(c.file), MidiStructureError) << c.name;
+    }
+  }
 }
 
 TEST(MidiBoundsTest, EventsAreCountedAsTheSynthesizerReadsThem) {

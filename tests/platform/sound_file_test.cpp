@@ -55,6 +55,16 @@ TEST(SoundFileTest, AMidiMelodyIsSynthesizedToTheLengthOfItsNotes) {
   EXPECT_GT(loudest(samples), 0.01f);
 }
 
+TEST(SoundFileTest, ARiffMidiMelodyIsSynthesizedAsTheMelodyItWraps) {
+  TempDir dir;
+  testing::writeMidi(dir / "tune.mid", {60, 64, 67}, 0.3);
+  testing::writeBytes(dir / "tune.rmi", testing::riffMidi(testing::readBytes(dir / "tune.mid")));
+  const StereoSamples plain = DecodeSoundFile((dir / "tune.mid").string(), 48000);
+  const StereoSamples wrapped = DecodeSoundFile((dir / "tune.rmi").string(), 48000);
+  EXPECT_GT(loudest(wrapped), 0.01f);
+  EXPECT_EQ(wrapped.size(), plain.size());
+}
+
 TEST(SoundFileTest, AMidiMelodyEndsWithItsFileEvenWithANoteNeverReleased) {
   TempDir dir;
   testing::writeHeldMidi(dir / "held.mid", 1.0);

@@ -60,4 +60,25 @@ Bytes noteOnsApart(int64_t count, uint32_t ticksApart) {
   return out;
 }
 
+Bytes riffMidi(const Bytes& smf) {
+  const auto size32 = [](std::size_t size) {
+    return Bytes{uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+  };
+  const Bytes info = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c', 0};  // padded to even
+  Bytes body = {'R', 'M', 'I', 'D', 'L', 'I', 'S', 'T'};
+  const Bytes infoSize = size32(info.size());
+  body.insert(body.end(), infoSize.begin(), infoSize.end());
+  body.insert(body.end(), info.begin(), info.end());
+  body.insert(body.end(), {'d', 'a', 't', 'a'});
+  const Bytes dataSize = size32(smf.size());
+  body.insert(body.end(), dataSize.begin(), dataSize.end());
+  body.insert(body.end(), smf.begin(), smf.end());
+  if (smf.size() % 2) body.push_back(0);
+  Bytes file = {'R', 'I', 'F', 'F'};
+  const Bytes riffSize = size32(body.size());
+  file.insert(file.end(), riffSize.begin(), riffSize.end());
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
 }  // namespace lumagrove::testing

@@ -21,6 +21,10 @@ Bytes midiHeader(uint16_t tracks, uint16_t division = 96);
 // A header for `tracks` and their chunks.
 Bytes midiFile(const std::vector<Bytes>& tracks, uint16_t division = 96);
 
+// `smf` wrapped as a RIFF MIDI file (.rmi): an "INFO" list chunk, then
+// `smf` as the "data" chunk.
+Bytes riffMidi(const Bytes& smf);
+
 // `count` note-ons at tick 0 (one status byte, then running status), and
 // the end of the track: count + 1 events.
 Bytes noteOnsAtOneTick(int64_t count);

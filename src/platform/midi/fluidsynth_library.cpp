@@ -39,12 +39,13 @@ LUMAGROVE_FORWARD(fluidsynthLibrary, fluid_player_t*, new_fluid_player, (fluid_s
 LUMAGROVE_FORWARD(fluidsynthLibrary, void, delete_fluid_player, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_add, (fluid_player_t * player, const char* midifile),
                   (player, midifile))
+LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_add_mem,
+                  (fluid_player_t * player, const void* buffer, size_t length), (player, buffer, length))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_play, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_stop, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_status, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_current_tick, (fluid_player_t * player), (player))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_player_get_total_ticks, (fluid_player_t * player), (player))
-LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_is_midifile, (const char* filename), (filename))
 LUMAGROVE_FORWARD(fluidsynthLibrary, int, fluid_synth_all_notes_off, (fluid_synth_t * synth, int chan), (synth, chan))
 LUMAGROVE_FORWARD(fluidsynthLibrary, void, delete_fluid_audio_driver, (fluid_audio_driver_t * driver), (driver))
 LUMAGROVE_FORWARD(fluidsynthLibrary, fluid_audio_driver_t*, new_fluid_audio_driver2,

@@ -2,6 +2,7 @@
 #include "platform/midi/midi_bounds.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace lumagrove {
@@ -193,6 +194,24 @@ int64_t mostInOneBurst(const std::vector<double>& times) {
 }
 
 }  // namespace
+
+std::span<const uint8_t> StandardMidiBytes(std::span<const uint8_t> file) {
+  const auto tagAt = [&](std::size_t at, std::string_view tag) {
+    return at + 4 <= file.size() && std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  if (!tagAt(0, "RIFF")) return file;
+  if (!tagAt(8, "RMID")) throw MidiStructureError("a RIFF file that holds no MIDI melody");
+  // Chunks after the form type: a tag, a little-endian size, the bytes and a
+  // pad byte to an even size.
+  for (std::size_t at = 12; at + 8 <= file.size();) {
+    const uint64_t size = uint64_t{file[at + 4]} | uint64_t{file[at + 5]} << 8 | uint64_t{file[at + 6]} << 16 |
+                          uint64_t{file[at + 7]} << 24;
+    if (size > file.size() - at - 8) break;
+    if (tagAt(at, "data")) return file.subspan(at + 8, static_cast<std::size_t>(size));
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);
+  }
+  throw MidiStructureError("a RIFF MIDI file without its melody");
+}
 
 MidiLoad MeasureMidiLoad(std::span<const uint8_t> file, int64_t countUpTo) {
   ByteReader in(file);

@@ -59,6 +59,12 @@ struct MidiBounds {
 // a part of that, which grows with the events.
 inline constexpr MidiBounds kMidiBounds{.fileBytes = 8u << 20, .events = 500'000, .eventsInOneBurst = 4'000};
 
+// The Standard MIDI File in `file`: `file` itself, or the "data" chunk of a
+// RIFF MIDI file (RMID, the .rmi files Windows made), which FluidSynth does
+// not unwrap. Throws MidiStructureError for a RIFF file without a data
+// chunk inside it.
+std::span<const uint8_t> StandardMidiBytes(std::span<const uint8_t> file);
+
 // Measures `file`; stops reading once more than `countUpTo` events are
 // counted (events is then countUpTo + 1, the other counts of what was read).
 // Throws MidiStructureError.

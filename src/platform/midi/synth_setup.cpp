@@ -65,14 +65,16 @@ std::vector<uint8_t> readSmallFile(const std::string& path, std::uintmax_t most)
 
 }  // namespace
 
-void RequireMidiFile(const std::string& path) {
-  if (::access(path.c_str(), R_OK) != 0 || !fluid_is_midifile(path.c_str())) {
-    throw MediaError(path + ": not a MIDI file that can be opened");
-  }
+void RequireMidiFile(const std::string& path) { (void)MelodyBytes(path); }
+
+std::vector<uint8_t> MelodyBytes(const std::string& path) {
+  if (::access(path.c_str(), R_OK) != 0) throw MediaError(path + ": not a MIDI file that can be opened");
   const std::vector<uint8_t> file = readSmallFile(path, kMidiBounds.fileBytes);
   try {
-    const MidiLoad load = MeasureMidiLoad(file, kMidiBounds.events);
+    const std::span<const uint8_t> melody = StandardMidiBytes(file);
+    const MidiLoad load = MeasureMidiLoad(melody, kMidiBounds.events);
     if (const auto passed = MidiBoundPassed(load, kMidiBounds)) throw MediaError(path + ": " + *passed);
+    return {melody.begin(), melody.end()};
   } catch (const MidiStructureError& error) {
     throw MediaError(path + ": not a MIDI file that can be played: " + error.what());
   }
@@ -90,7 +92,9 @@ Synthesizer::Synthesizer(int sampleRate) {
 
 Melody::Melody(const Synthesizer& synthesizer, const std::string& path)
     : player_(new_fluid_player(synthesizer.synth())) {
-  if (!player_ || fluid_player_add(player_.get(), path.c_str()) != FLUID_OK) {
+  // The melody as measured, unwrapped from RIFF: the player copies the bytes.
+  const std::vector<uint8_t> melody = MelodyBytes(path);
+  if (!player_ || fluid_player_add_mem(player_.get(), melody.data(), melody.size()) != FLUID_OK) {
     throw MediaError(path + ": cannot be played");
   }
   fluid_player_play(player_.get());

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumagrove {
 
@@ -28,8 +29,11 @@ fluid_settings_t* NewSynthSettings(int sampleRate);
 
 // Throws MediaError unless `path` is a MIDI file that can be read and stays
 // within kMidiBounds (midi_bounds.h): a melody the synthesizer would be held
-// by is refused before it is given one.
+// by is refused before it is given one. A RIFF MIDI file (.rmi) is read by
+// the Standard MIDI File it wraps.
 void RequireMidiFile(const std::string& path);
+// The Standard MIDI File `path` holds, checked as RequireMidiFile checks it.
+std::vector<uint8_t> MelodyBytes(const std::string& path);
 
 // The synthesizer with the sound font loaded, on the shared settings; what
 // plays it must have stopped before it goes. Throws MediaError when there is
