@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/video_reader.h"
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,45 @@ TEST(VideoProbeTest, FilesWithoutAPictureAreRefused) {
   ASSERT_EQ(testing::runProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=d=0.2", (dir / "tone.ogg").string()}), 0);
   for (const char* file : {"notes.mp4", "tone.ogg", "missing.mp4"}) {
     EXPECT_THROW(ProbeVideoSize((dir / file).string()), MediaError) << file;
+  }
+}
+
+// A clip of pure red in each colour matrix and range, decoded for a render at
+// its own size (libyuv) and scaled (the scaler): red comes out red, as the
+// show's player shows it, whichever matrix the clip was made with.
+TEST(VideoReaderTest, ColoursFollowTheClipsMatrixAndRange) {
+  TempDir dir;
+  struct Case {
+    const char* file;
+    const char* size;
+    std::vector<std::string> tags;  // how the clip is encoded and tagged
+  };
+  const Case cases[] = {
+      {"hd709.mp4", "1280x720", {"-vf", "scale=out_color_matrix=bt709", "-colorspace", "bt709"}},
+      {"sd601.mp4", "320x240", {"-vf", "scale=out_color_matrix=bt601", "-colorspace", "smpte170m"}},
+      {"hd_untagged.mp4", "1280x720", {"-vf", "scale=out_color_matrix=bt709"}},  // HD: taken for BT.709
+      {"full709.mp4", "640x360",
+       {"-vf", "scale=out_color_matrix=bt709:out_range=full", "-colorspace", "bt709", "-color_range", "pc"}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = (dir / c.file).string();
+    std::vector<std::string> command{"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                     std::string("color=c=red:size=") + c.size + ":rate=25", "-frames:v", "2",
+                                     "-pix_fmt", "yuv420p"};
+    command.insert(command.end(), c.tags.begin(), c.tags.end());
+    command.push_back(path);
+    ASSERT_EQ(testing::runProgram(command), 0) << c.file;
+    VideoReader reader(path);
+    const QSize own = QSize(QString(c.size).section('x', 0, 0).toInt(), QString(c.size).section('x', 1, 1).toInt());
+    for (const QSize size : {own, own / 2}) {
+      QImage picture;
+      int64_t timeUs = 0;
+      ASSERT_TRUE(reader.next(size, picture, timeUs)) << c.file;
+      const QRgb middle = picture.pixel(size.width() / 2, size.height() / 2);
+      EXPECT_GE(qRed(middle), 245) << c.file << " at " << size.width() << ": " << std::hex << middle;
+      EXPECT_LE(qGreen(middle), 10) << c.file << " at " << size.width() << ": " << std::hex << middle;
+      EXPECT_LE(qBlue(middle), 10) << c.file << " at " << size.width() << ": " << std::hex << middle;
+    }
   }
 }
 

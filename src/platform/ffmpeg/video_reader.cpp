@@ -23,6 +23,50 @@ struct SwsFreer {
 
 }  // namespace
 
+namespace {
+
+enum class Matrix { Bt601, Bt709, Bt2020 };
+
+// The clip's colour matrix; one it does not name is guessed as players
+// guess it (mpv, which plays it in the show): BT.709 for HD sizes, BT.601
+// below.
+Matrix matrixOf(const AVFrame& decoded) {
+  switch (decoded.colorspace) {
+    case AVCOL_SPC_BT709: return Matrix::Bt709;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return Matrix::Bt2020;
+    case AVCOL_SPC_UNSPECIFIED: return decoded.width >= 1280 || decoded.height > 576 ? Matrix::Bt709 : Matrix::Bt601;
+    default: return Matrix::Bt601;
+  }
+}
+
+bool fullRange(const AVFrame& decoded) {
+  return decoded.color_range == AVCOL_RANGE_JPEG || decoded.format == AV_PIX_FMT_YUVJ420P;
+}
+
+// libyuv's constants for the clip's matrix and range.
+const libyuv::YuvConstants& yuvConstantsOf(const AVFrame& decoded) {
+  const bool full = fullRange(decoded);
+  switch (matrixOf(decoded)) {
+    case Matrix::Bt709: return full ? libyuv::kYuvF709Constants : libyuv::kYuvH709Constants;
+    case Matrix::Bt2020: return full ? libyuv::kYuvV2020Constants : libyuv::kYuv2020Constants;
+    case Matrix::Bt601: break;
+  }
+  return full ? libyuv::kYuvJPEGConstants : libyuv::kYuvI601Constants;
+}
+
+// The scaler's coefficients for the clip's matrix.
+const int* scalerCoefficientsOf(const AVFrame& decoded) {
+  switch (matrixOf(decoded)) {
+    case Matrix::Bt709: return sws_getCoefficients(SWS_CS_ITU709);
+    case Matrix::Bt2020: return sws_getCoefficients(SWS_CS_BT2020);
+    case Matrix::Bt601: break;
+  }
+  return sws_getCoefficients(SWS_CS_ITU601);
+}
+
+}  // namespace
+
 struct VideoReader::State {
   std::string path;
   ffmpeg::DecodedStream opened;
@@ -39,6 +83,9 @@ struct VideoReader::State {
                                       static_cast<AVPixelFormat>(decoded.format), picture.width(), picture.height(),
                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler) fail("its pictures cannot be scaled");
+    // The clip's matrix and range; the output is full-range RGB.
+    sws_setColorspaceDetails(scaler.get(), scalerCoefficientsOf(decoded), fullRange(decoded) ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     uint8_t* planes[1] = {picture.bits()};
     const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
     sws_scale(scaler.get(), decoded.data, decoded.linesize, 0, decoded.height, planes, strides);
@@ -108,14 +155,15 @@ bool convertsUnscaled(const AVFrame& decoded, QSize size) {
          (extraHeight == 0 || extraHeight == 1);
 }
 
-// One pass of libyuv's conversion (BT.601, limited range, as the scaler's
-// default), which writes opaque pixels; a column or row more than the clip
+// One pass of libyuv's conversion with the clip's matrix and range, which
+// writes opaque pixels; a column or row more than the clip
 // repeats its last one, where the scaler would spread that one pixel over
 // the whole picture.
 void convertUnscaled(const AVFrame& decoded, QImage& picture) {
-  libyuv::I420ToARGB(decoded.data[0], decoded.linesize[0], decoded.data[1], decoded.linesize[1], decoded.data[2],
-                     decoded.linesize[2], picture.bits(), static_cast<int>(picture.bytesPerLine()), decoded.width,
-                     decoded.height);
+  libyuv::I420ToARGBMatrix(decoded.data[0], decoded.linesize[0], decoded.data[1], decoded.linesize[1],
+                           decoded.data[2], decoded.linesize[2], picture.bits(),
+                           static_cast<int>(picture.bytesPerLine()), &yuvConstantsOf(decoded), decoded.width,
+                           decoded.height);
   if (picture.width() > decoded.width) {
     for (int y = 0; y < decoded.height; ++y) {
       auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
