@@ -67,6 +67,49 @@ TEST(VideoProbeTest, FilesWithoutAPictureAreRefused) {
   }
 }
 
+// A phone's portrait clip: stored on its side with a rotation in its display
+// matrix (kept when remuxed). Its size is the upright one, and the render's
+// pictures turn as FFmpeg and the show's player (mpv) turn them: the tag
+// "rotate=90" of this FFmpeg is a quarter turn counter-clockwise, so the left
+// half (red) of the stored picture goes to the bottom at 90, to the right at
+// 180 and to the top at 270.
+TEST(VideoReaderTest, APhonesTurnedClipStandsUpright) {
+  TempDir dir;
+  const std::string stored = (dir / "stored.mp4").string();
+  ASSERT_EQ(testing::runProgram({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:size=80x80:rate=25",
+                                 "-f", "lavfi", "-i", "color=c=blue:size=80x80:rate=25", "-filter_complex",
+                                 "hstack", "-frames:v", "2", "-pix_fmt", "yuv420p", stored}),
+            0);
+  struct Case {
+    int degrees;
+    QSize upright;
+    QPoint red, blue;  // in the upright picture
+  };
+  const Case cases[] = {
+      {0, {160, 80}, {40, 40}, {120, 40}},
+      {90, {80, 160}, {40, 120}, {40, 40}},
+      {180, {160, 80}, {120, 40}, {40, 40}},
+      {270, {80, 160}, {40, 40}, {40, 120}},
+  };
+  for (const Case& c : cases) {
+    const std::string turned = (dir / ("turned" + std::to_string(c.degrees) + ".mp4")).string();
+    ASSERT_EQ(testing::runProgram({"ffmpeg", "-v", "error", "-y", "-i", stored, "-c", "copy", "-metadata:s:v:0",
+                                   "rotate=" + std::to_string(c.degrees), turned}),
+              0);
+    EXPECT_EQ(ProbeVideoSize(turned), c.upright) << c.degrees;
+    VideoReader reader(turned);
+    for (const QSize size : {c.upright, c.upright / 2}) {
+      QImage picture;
+      int64_t timeUs = 0;
+      ASSERT_TRUE(reader.next(size, picture, timeUs)) << c.degrees;
+      ASSERT_EQ(picture.size(), size) << c.degrees;
+      const int scale = c.upright.width() / size.width();
+      EXPECT_GT(qRed(picture.pixel(c.red / scale)), 200) << c.degrees << " at " << size.width();
+      EXPECT_GT(qBlue(picture.pixel(c.blue / scale)), 200) << c.degrees << " at " << size.width();
+    }
+  }
+}
+
 // A clip of pure red in each colour matrix and range, decoded for a render at
 // its own size (libyuv) and scaled (the scaler): red comes out red, as the
 // show's player shows it, whichever matrix the clip was made with.

@@ -48,6 +48,11 @@ struct DecodedStream {
 // stream, or its decoder cannot be opened.
 DecodedStream OpenDecodedStream(const std::string& path, AVMediaType kind);
 
+// How many quarter turns clockwise (0 to 3) a stream's pictures turn to
+// stand upright: the rotation of its display matrix (a phone's portrait
+// clip), to the nearest quarter; 0 without one.
+int QuarterTurnsOf(const AVStream& stream);
+
 // FFmpeg's text for an error code.
 std::string ErrorText(int code);
 

@@ -45,7 +45,9 @@ QSize ProbeVideoSize(const std::string& path) {
     const double stretched = static_cast<double>(video->width) * aspect.num / aspect.den;
     if (stretched >= 1 && stretched <= kLargestVideoSide) width = static_cast<int>(std::lround(stretched));
   }
-  return QSize(width, video->height);
+  // A portrait clip stored on its side shows turned upright.
+  const QSize shown(width, video->height);
+  return ffmpeg::QuarterTurnsOf(*input->streams[stream]) % 2 ? shown.transposed() : shown;
 }
 
 }  // namespace lumagrove

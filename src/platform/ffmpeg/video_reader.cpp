@@ -3,6 +3,8 @@
 
 #include <libyuv/convert_argb.h>
 
+#include <QTransform>
+
 #include <cstring>
 
 extern "C" {
@@ -101,6 +103,8 @@ struct VideoReader::State {
   int64_t firstPts = AV_NOPTS_VALUE;
   int64_t lastUs = -1;
   int64_t durationUs = kDefaultFrameUs;
+  int quarterTurns = 0;  // clockwise, to stand upright
+  QImage stored;         // a turned clip's picture before it is turned
   bool draining = false;
 
   [[noreturn]] void fail(const char* why) const { throw MediaError(path + ": " + why); }
@@ -140,6 +144,7 @@ VideoReader::VideoReader(const std::string& path) : state_(std::make_unique<Stat
   s.timeBase = stream->time_base;
   const AVRational rate = av_guess_frame_rate(s.input, stream, nullptr);
   if (rate.num > 0 && rate.den > 0) s.durationUs = av_rescale(1000000, rate.den, rate.num);
+  s.quarterTurns = ffmpeg::QuarterTurnsOf(*stream);
   if (!s.frame || !s.packet) throw MediaError("out of memory");
 }
 
@@ -184,14 +189,18 @@ bool VideoReader::next(QSize size, QImage& picture, int64_t& timeUs) {
   const AVFrame& decoded = *s.frame;
   timeUs = std::max(s.timeOf(decoded), s.lastUs + 1);
   s.lastUs = timeUs;
-  if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
-    picture = QImage(size, QImage::Format_ARGB32);
+  // A clip stored on its side is converted as stored, then turned upright.
+  const QSize storedSize = s.quarterTurns % 2 ? size.transposed() : size;
+  QImage& target = s.quarterTurns ? s.stored : picture;
+  if (target.size() != storedSize || target.format() != QImage::Format_ARGB32) {
+    target = QImage(storedSize, QImage::Format_ARGB32);
   }
-  if (convertsUnscaled(decoded, size)) {
-    convertUnscaled(decoded, picture);
+  if (convertsUnscaled(decoded, storedSize)) {
+    convertUnscaled(decoded, target);
   } else {
-    s.scale(decoded, picture);
+    s.scale(decoded, target);
   }
+  if (s.quarterTurns) picture = s.stored.transformed(QTransform().rotate(90.0 * s.quarterTurns));
   av_frame_unref(s.frame.get());
   return true;
 }
