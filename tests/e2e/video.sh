@@ -86,4 +86,23 @@ video=$("$BUILD/tests/e2e/pcm_sounds" out/video.pcm 660)
 case "$video" in *660*) fail "the muted clip was heard: $video" ;; esac
 music=$("$BUILD/tests/e2e/pcm_sounds" out/music.pcm 440)
 case "$music" in 440*) ;; *) fail "the music did not play: $music" ;; esac
+# A phone's portrait clip, stored on its side (left red, right blue) with a
+# quarter turn in its display matrix: its 81 x 161 panel stands upright at
+# (280, 160), blue above red as the player turns it, the background beside it.
+ffmpeg -v error -f lavfi -i color=c=red:size=80x80:rate=25 -f lavfi -i color=c=blue:size=80x80:rate=25 \
+  -filter_complex hstack -t 3 -c:v libx264 -pix_fmt yuv420p stored.mp4
+ffmpeg -v error -i stored.mp4 -c copy -metadata:s:v:0 rotate=90 portrait.mp4
+build portrait.scr "portrait.mp4" 'effects = []'
+./portrait.scr /s &
+pid=$!
+wait_for_window '^Video$' >/dev/null
+watch_pixels 4 320,180 320,300 250,240
+wait "$WATCH_PID"
+kill -TERM "$pid"
+wait_for_exit "$pid" 5
+upright=$(awk '{ split($2, a, ","); split($3, b, ",") } a[3] > 200 && a[1] < 60 && b[1] > 200 && b[3] < 60 { print; exit }' watch.log)
+[ -n "$upright" ] || fail "the portrait clip never stood upright in its panel: $(tail -n 5 watch.log)"
+set -- $upright
+[ "$4" = "51,102,153" ] || fail "beside the portrait clip's panel shows $4, not the background"
+
 echo "PASS"

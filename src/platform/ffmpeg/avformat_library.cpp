@@ -3,6 +3,7 @@
 // opened on first use.
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/log.h>
 }
 
@@ -38,6 +39,9 @@ LUMAGROVE_FORWARD(avformatLibrary, int, av_find_best_stream,
                   (ic, type, wanted_stream_nb, related_stream, decoder_ret, flags))
 LUMAGROVE_FORWARD(avformatLibrary, AVRational, av_guess_sample_aspect_ratio,
                   (AVFormatContext * format, AVStream* stream, AVFrame* frame), (format, stream, frame))
+LUMAGROVE_FORWARD(avformatLibrary, uint8_t*, av_stream_get_side_data,
+                  (const AVStream* stream, enum AVPacketSideDataType type, size_t* size), (stream, type, size))
+LUMAGROVE_FORWARD(avutilLibrary, double, av_display_rotation_get, (const int32_t matrix[9]), (matrix))
 LUMAGROVE_FORWARD(avutilLibrary, int, av_dict_set, (AVDictionary * *pm, const char* key, const char* value, int flags),
                   (pm, key, value, flags))
 LUMAGROVE_FORWARD(avutilLibrary, void, av_dict_free, (AVDictionary * *m), (m))

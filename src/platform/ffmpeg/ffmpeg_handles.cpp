@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ffmpeg/ffmpeg_handles.h"
 
-#include <cmath>
-
-extern "C" {
-#include <libavutil/display.h>
-}
-
 #include "platform/media_player.h"
 
 namespace lumagrove::ffmpeg {
@@ -27,15 +21,6 @@ DecodedStream OpenDecodedStream(const std::string& path, AVMediaType kind) {
     throw fail(std::string("its ") + name + " cannot be decoded");
   }
   return opened;
-}
-
-int QuarterTurnsOf(const AVStream& stream) {
-  const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-  if (!matrix) return 0;
-  const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-  if (std::isnan(counterClockwise)) return 0;
-  const long quarters = std::lround(-counterClockwise / 90.0);
-  return static_cast<int>(((quarters % 4) + 4) % 4);
 }
 
 std::string ErrorText(int code) {
