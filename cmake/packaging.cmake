@@ -67,10 +67,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumagrove.invalid/")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_NAME lumagrove)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_NAME lumagrove-flash)
-# The engine opens the media libraries by SONAME (lumapack links them, so the
-# linked libraries name them too), and the synthesizer loads this sound font.
-set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS
-    "libmpv2, libfluidsynth3, libavformat59, libavcodec59, libavutil57, libswscale6, libswresample4, libyuv0, timgm6mb-soundfont")
+# The engine opens the media libraries by SONAME; lumapack-render links them,
+# so the shared-library dependencies name each once, with its version. Not
+# linked but needed: the sound font the synthesizer loads, and Qt's image
+# formats plug-ins (TIFF pictures show nothing without them).
+set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS "timgm6mb-soundfont, qt6-image-formats-plugins")
+# What locks the desktop after a show: beside XScreenSaver, with xss-lock, and on Wayland.
+set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_SUGGESTS "xsecurelock, xss-lock, swayidle")
 # Qt's Wayland platform: without it a Wayland session shows through XWayland.
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver, qt6-wayland")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles)

@@ -21,8 +21,17 @@ grep -q '^CMAKE_INSTALL_PREFIX:PATH=/usr$' "$BUILD/CMakeCache.txt" ||
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/packages" >"$WORK/cpack.log" 2>&1 ||
   fail "CPack failed: $(cat "$WORK/cpack.log")"
 debs=("$WORK/packages/lumagrove_"*.deb "$WORK/packages/lumagrove-flash_"*.deb)
-lintian "${debs[@]}" >"$WORK/lintian.log" 2>&1 || true
+lintian -I "${debs[@]}" >"$WORK/lintian.log" 2>&1 || true
 ! grep -q "^E:" "$WORK/lintian.log" || fail "lintian found errors: $(cat "$WORK/lintian.log")"
+# Hardened as Debian builds: every program bound at start with read-only
+# relocations, and fortified where it calls what can be (lumaflash leaves
+# all such calls to Qt: lintian's note on it is its known false positive).
+! grep -Eq "hardening-no-(bindnow|relro)|hardening-no-fortify-functions .*/(lumasaver|lumapack|lumapack-render)\]|copyright-without-copyright-notice|no-copyright-file" \
+  "$WORK/lintian.log" || fail "lintian: $(grep -E "hardening|copyright" "$WORK/lintian.log")"
+dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -q "qt6-image-formats-plugins" ||
+  fail "lumagrove does not depend on Qt's image formats: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
+! dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -Eq "libmpv2(,|$)" ||
+  fail "a library is listed without its version: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
 
 remove_packages() {
   apt-get remove --purge -y -q lumagrove lumagrove-flash >/dev/null 2>&1 || true
