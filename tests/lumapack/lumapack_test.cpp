@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QImage>
 #include <cstdio>
 #include <sstream>
 
 #include "base/version.h"
+#include "audio.h"
 #include "commands.h"
+#include "container_signatures.h"
 #include "drawing_commands.h"
 #include "effect.h"
 #include "folder_manifest.h"
@@ -443,9 +447,61 @@ TEST_F(LumapackTest, AnItemOfAKindNoShowPlaysIsWarnedOf) {
             "the show will skip it\n");
 }
 
+// Real files of every container the players take, made by ffmpeg; and
+// what they refuse.
+TEST(ContainerSignaturesTest, TheContainersThePlayersTakeAndNothingElse) {
+  lumagrove::testing::TempDir dir;
+  struct Case {
+    const char* file;
+    std::vector<std::string> made;  // ffmpeg's arguments after its input; empty: written below
+    bool playable;
+  };
+  const std::vector<std::string> tone = {"-f", "lavfi", "-i", "sine=d=0.2"};
+  const std::vector<std::string> clip = {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-frames:v", "3"};
+  const Case cases[] = {
+      {"a.aac", tone, true},  {"a.aiff", tone, true}, {"a.wma", tone, true},  {"a.flac", tone, true},
+      {"a.m4a", tone, true},  {"a.mp3", tone, true},  {"a.ogg", tone, true},  {"a.wav", tone, true},
+      {"v.avi", clip, true},  {"v.flv", clip, true},  {"v.mkv", clip, true},  {"v.mp4", clip, true},
+      {"v.mpg", clip, true},  {"v.ts", clip, true},   {"v.m2v", clip, true},  {"v.wmv", clip, true},
+      {"noise.mp3", {}, false}, {"notes.mp4", {}, false},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir / c.file;
+    if (c.made.empty()) {
+      writeText(path, std::string(c.file) == "noise.mp3" ? std::string(300, '\x11') : "a text file named as a clip");
+    } else {
+      std::vector<std::string> command = {"ffmpeg", "-v", "error", "-y"};
+      command.insert(command.end(), c.made.begin(), c.made.end());
+      command.push_back(path.string());
+      ASSERT_EQ(lumagrove::testing::runProgram(command), 0) << c.file;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string start(kSignatureBytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    EXPECT_EQ(InPlayableContainer(start), c.playable) << c.file;
+  }
+  std::string midi = "MThd";
+  EXPECT_TRUE(InPlayableContainer(midi));
+}
+
+TEST_F(LumapackTest, SoundsAndClipsThePlayersWouldRefuseAreWarnedOf) {
+  QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
+  writeText(dir_ / "clip.webm", "a text file named as a clip");
+  writeText(dir_ / "song.mp3", "a text file named as a song");
+  writeText(dir_ / "ding.wav", "a text file named as a sound");
+  auto result = build("title = \"Odd\"\n[[items]]\nfile = \"a.png\"\n[[items]]\nfile = \"clip.webm\"\n"
+                      "[[melodies]]\nfile = \"song.mp3\"\n[[entry_sounds]]\nfile = \"ding.wav\"\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "lumapack: warning: items[1] is in no container the show's players take: the show will skip it\n"
+            "lumapack: warning: melodies[0] is in no container the show's players take: the playlist will end there\n"
+            "lumapack: warning: entry_sounds[0] is in no container the show's players take: it will stay silent\n");
+}
+
 TEST_F(LumapackTest, AVideoItemsTimeIsWarnedOfAsUnused) {
   QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
-  writeText(dir_ / "clip.mp4", "not looked into by the builder");
+  writeText(dir_ / "clip.mp4", std::string("\0\0\0\x18" "ftypisom", 12) + "the rest not looked into");
   auto result = build("title = \"Clips\"\n[[items]]\nfile = \"a.png\"\nseconds = 3\n"
                       "[[items]]\nfile = \"clip.mp4\"\nseconds = 5\n[[items]]\nfile = \"clip.mp4\"\n");
   EXPECT_EQ(result.status, 0) << result.errors;

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build_warnings.h"
 
+#include <algorithm>
+#include <fstream>
+#include <string_view>
+#include <variant>
+
+#include "container_signatures.h"
+#include "package/item_kind.h"
 #include "package/link_rule.h"
 #include "package/windows1252.h"
-#include "package/item_kind.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -17,6 +23,33 @@ constexpr LinkField kLinkFields[] = {{kWebsite, "website"},
                                      {kExitLink, "exit_link"},
                                      {kBannerLink, "banner_link"},
                                      {kExitBannerLink, "exit_banner_link"}};
+
+// The first bytes of a stored file, as the builder will read it.
+std::string startOf(const StoredInput& input) {
+  if (const auto* bytes = std::get_if<std::vector<uint8_t>>(&input.content)) {
+    return std::string(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), kSignatureBytes)));
+  }
+  std::ifstream file(std::get<std::filesystem::path>(input.content), std::ios::binary);
+  std::string start(kSignatureBytes, '\0');
+  file.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(file.gcount()));
+  return start;
+}
+
+std::string unplayable(const char* list, std::size_t index, const char* consequence) {
+  return std::string(list) + "[" + std::to_string(index) + "] is in no container the show's players take: " +
+         consequence;
+}
+
+// Sounds the show's players would refuse: a melody that cannot play ends
+// the playlist there, an entry sound stays silent.
+template <class Record>
+void warnOfUnplayable(const std::vector<std::pair<Record, StoredInput>>& files, const char* list,
+                      const char* consequence, std::vector<std::string>& warnings) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!InPlayableContainer(startOf(files[i].second))) warnings.push_back(unplayable(list, i, consequence));
+  }
+}
 
 }  // namespace
 
@@ -36,10 +69,16 @@ std::vector<std::string> BuildWarnings(const PackagePlan& plan) {
       warnings.push_back("items[" + std::to_string(i) + "] (" + item.Extension +
                          ") is no picture, animation, video or Flash movie a show plays: the show will skip it");
     }
-    if (itemKindOf(item.Extension) == ItemKind::Video && item.ItemSeconds != 0) {
+    if (itemKindOf(item.Extension) != ItemKind::Video) continue;
+    if (!InPlayableContainer(startOf(plan.items[i].second))) {
+      warnings.push_back(unplayable("items", i, "the show will skip it"));
+    }
+    if (item.ItemSeconds != 0) {
       warnings.push_back("items[" + std::to_string(i) + "].seconds is not used: a video item plays to the end of its clip");
     }
   }
+  warnOfUnplayable(plan.melodies, "melodies", "the playlist will end there", warnings);
+  warnOfUnplayable(plan.entrySounds, "entry_sounds", "it will stay silent", warnings);
   return warnings;
 }
 
