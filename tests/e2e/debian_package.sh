@@ -26,7 +26,7 @@ lintian -I "${debs[@]}" >"$WORK/lintian.log" 2>&1 || true
 # Hardened as Debian builds: every program bound at start with read-only
 # relocations, and fortified where it calls what can be (lumaflash leaves
 # all such calls to Qt: lintian's note on it is its known false positive).
-! grep -Eq "hardening-no-(bindnow|relro)|hardening-no-fortify-functions .*/(lumasaver|lumapack|lumapack-render)\]|copyright-without-copyright-notice|no-copyright-file" \
+! grep -Eq "hardening-no-(bindnow|relro)|hardening-no-fortify-functions .*/(lumasaver|lumapack|lumapack-render)\]|copyright-without-copyright-notice|no-copyright-file|binary-has-unneeded-section" \
   "$WORK/lintian.log" || fail "lintian: $(grep -E "hardening|copyright" "$WORK/lintian.log")"
 dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -q "qt6-image-formats-plugins" ||
   fail "lumagrove does not depend on Qt's image formats: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
