@@ -170,11 +170,16 @@ std::optional<QImage> ItemLoader::loadBackgroundPicture() {
     return std::nullopt;  // no temporary folder: the show goes on without the picture
   }
   if (path.empty()) throw PictureError("the background picture's extension is not usable");
+  return sectionPicture(path, Section::Background, d.BackgroundUnpackedSize, d.BackgroundStoredSize, d.BackgroundExt);
+}
+
+QImage ItemLoader::sectionPicture(const std::string& path, Section section, int64_t unpackedSize, int64_t storedSize,
+                                  const std::string& extension) const {
   QImage picture;
   services_.RunLoadWork([&] {
-    ExtractStoredFile(StoredUse::Picture, programFile_, path, true, d.BackgroundUnpackedSize, d.BackgroundStoredSize,
-                      package_.sectionStart(Section::Background));
-    picture = LoadPicture(path, d.BackgroundExt).image;
+    ExtractStoredFile(StoredUse::Picture, programFile_, path, true, unpackedSize, storedSize,
+                      package_.sectionStart(section));
+    picture = LoadPicture(path, extension).image;
   });
   return picture;
 }
@@ -186,12 +191,7 @@ void ItemLoader::LoadLogo() {
   try {
     std::string path = tempFileName("SSLG", d.LogoExt);
     if (path.empty()) return;
-    QImage picture;
-    services_.RunLoadWork([&] {
-      ExtractStoredFile(StoredUse::Picture, programFile_, path, true, d.LogoUnpackedSize, d.LogoStoredSize,
-                        package_.sectionStart(Section::Logo));
-      picture = LoadPicture(path, d.LogoExt).image;
-    });
+    QImage picture = sectionPicture(path, Section::Logo, d.LogoUnpackedSize, d.LogoStoredSize, d.LogoExt);
     QImage logo(picture.size(), QImage::Format_ARGB32);
     QColor transparent = ColorFromColorRef(d.LogoTransparentColor);
     logo.fill(transparent.rgb());
@@ -238,9 +238,7 @@ void ItemLoader::decorate(QImage& target, const ItemRecord& item) const {
   if (!item.CaptionText.empty()) DrawTextBlock(target, captionOf(item));
 }
 
-void ItemLoader::extractItem(const ItemRecord& item, const std::string& path) const {
-  const ItemKind kind = itemKindOf(item.Extension);
-  const StoredUse use = kind == ItemKind::Video || kind == ItemKind::Flash ? StoredUse::Media : StoredUse::Picture;
+void ItemLoader::extractItem(const ItemRecord& item, StoredUse use, const std::string& path) const {
   ExtractStoredFile(use, programFile_, path, item.StoredSize > 0, item.UnpackedSize, item.StoredSize,
                     storedFileOf(package_, item).offset);
 }
@@ -358,11 +356,11 @@ void ItemLoader::LoadImage(int index, bool desktopStart) {
     path = tempFileName("SSIMG", item->Extension);
     if (path.empty()) throw PictureError("the item's extension is not usable");
     ItemKind kind = itemKindOf(item->Extension);
-    const bool picture = kind != ItemKind::Video && kind != ItemKind::Flash && !desktopStart;
+    const bool movie = kind == ItemKind::Video || kind == ItemKind::Flash;
     DecodedItem decoded;
     services_.RunLoadWork([&] {
-      extractItem(*item, path);
-      if (picture) decoded = decodeItem(*item, mode, path);
+      extractItem(*item, movie ? StoredUse::Media : StoredUse::Picture, path);
+      if (!movie && !desktopStart) decoded = decodeItem(*item, mode, path);
     });
     if (kind == ItemKind::Video) {
       startVideo(*item, composition, mode, index, path);

@@ -12,6 +12,7 @@
 
 #include "package/item_kind.h"
 #include "package/package.h"
+#include "package/stored_file.h"
 #include "platform/show_surface.h"
 #include "slideshow/drawing.h"
 #include "slideshow/flash_items.h"
@@ -115,7 +116,11 @@ class ItemLoader {
   DecodedItem decodeItem(const ItemRecord& item, int mode, const std::string& path) const;
   void fit(const ItemRecord& item, int mode, DecodedItem& decoded, QImage& composition);
   void show(const ItemRecord& item, const QImage& composition, ShowSurface& target);
-  void extractItem(const ItemRecord& item, const std::string& path) const;
+  void extractItem(const ItemRecord& item, StoredUse use, const std::string& path) const;
+  // A picture of the package's own sections (the background, the logo),
+  // extracted to `path` and decoded where the show runs its long work.
+  QImage sectionPicture(const std::string& path, Section section, int64_t unpackedSize, int64_t storedSize,
+                        const std::string& extension) const;
   void startVideo(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
   void startFlash(const ItemRecord& item, QImage& composition, int mode, int index, const std::string& path);
   // What the screen shows behind a movie: the background and the logo.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QImage>
 #include <cstdio>
 #include <sstream>
@@ -10,7 +8,7 @@
 #include "base/version.h"
 #include "audio.h"
 #include "commands.h"
-#include "container_signatures.h"
+#include "file_signatures.h"
 #include "drawing_commands.h"
 #include "effect.h"
 #include "folder_manifest.h"
@@ -475,11 +473,7 @@ TEST(ContainerSignaturesTest, TheContainersThePlayersTakeAndNothingElse) {
       command.push_back(path.string());
       ASSERT_EQ(lumagrove::testing::runProgram(command), 0) << c.file;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string start(kSignatureBytes, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in.gcount()));
-    EXPECT_EQ(InPlayableContainer(start), c.playable) << c.file;
+    EXPECT_EQ(InPlayableContainer(FileStart(path)), c.playable) << c.file;
   }
   std::string midi = "MThd";
   EXPECT_TRUE(InPlayableContainer(midi));

@@ -2,11 +2,10 @@
 #include "build_warnings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string_view>
 #include <variant>
 
-#include "container_signatures.h"
+#include "file_signatures.h"
 #include "package/item_kind.h"
 #include "package/link_rule.h"
 #include "package/windows1252.h"
@@ -29,11 +28,7 @@ std::string startOf(const StoredInput& input) {
   if (const auto* bytes = std::get_if<std::vector<uint8_t>>(&input.content)) {
     return std::string(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), kSignatureBytes)));
   }
-  std::ifstream file(std::get<std::filesystem::path>(input.content), std::ios::binary);
-  std::string start(kSignatureBytes, '\0');
-  file.read(start.data(), static_cast<std::streamsize>(start.size()));
-  start.resize(static_cast<std::size_t>(file.gcount()));
-  return start;
+  return FileStart(std::get<std::filesystem::path>(input.content));
 }
 
 std::string unplayable(const char* list, std::size_t index, const char* consequence) {

@@ -2,74 +2,22 @@
 #include "folder_manifest.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 
-#include "package/windows1252.h"
+#include "file_signatures.h"
 #include "package/effect_codes.h"
 #include "package/item_kind.h"
+#include "package/windows1252.h"
 
 namespace lumagrove::lumapack {
 namespace {
 
 namespace fs = std::filesystem;
-
-// How a kind of file begins, where every file of that kind begins the same
-// way: a file of the folder that does not is skipped (random bytes, or a
-// password file, named .jpg never become an item).
-struct Signature {
-  std::string_view kind;                   // as the skipped list names it
-  std::array<std::string_view, 3> starts;  // any one of them; the last ones may be empty
-};
-
-struct SignatureOf {
-  std::string_view extension;  // lower case, with the dot
-  Signature signature;
-};
-
-constexpr Signature kJpeg{"JPEG picture", {std::string_view("\xFF\xD8\xFF", 3)}};
-constexpr Signature kBmp{"BMP picture", {std::string_view("BM", 2)}};
-constexpr Signature kTiff{"TIFF picture", {std::string_view("II*\0", 4), std::string_view("MM\0*", 4)}};
-constexpr Signature kSwf{"Flash movie", {std::string_view("FWS", 3), std::string_view("CWS", 3), std::string_view("ZWS", 3)}};
-
-// Pictures, animations and Flash movies; videos and music, whose
-// containers vary, are taken by their extension alone.
-constexpr std::array kSignatures = {
-    SignatureOf{".jpg", kJpeg}, SignatureOf{".jpeg", kJpeg}, SignatureOf{".jpe", kJpeg}, SignatureOf{".jfif", kJpeg},
-    SignatureOf{".png", {"PNG picture", {std::string_view("\x89PNG\r\n\x1A\n", 8)}}},
-    SignatureOf{".bmp", kBmp}, SignatureOf{".dib", kBmp}, SignatureOf{".tif", kTiff}, SignatureOf{".tiff", kTiff},
-    SignatureOf{".ico", {"icon", {std::string_view("\0\0\1\0", 4)}}},
-    SignatureOf{".gif", {"GIF animation", {std::string_view("GIF87a", 6), std::string_view("GIF89a", 6)}}},
-    SignatureOf{".swf", kSwf}, SignatureOf{".fla", kSwf},
-};
-
-std::string lowerExtension(const fs::path& file) {
-  std::string name = file.extension().string();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
-}
-
-const Signature* signatureOf(const std::string& extension) {
-  const auto* found = std::find_if(kSignatures.begin(), kSignatures.end(),
-                                   [&](const SignatureOf& s) { return s.extension == extension; });
-  return found == kSignatures.end() ? nullptr : &found->signature;
-}
-
-// True when `file` begins as every file of its kind does.
-bool beginsAs(const fs::path& file, const Signature& signature) {
-  char head[8] = {};
-  std::ifstream in(file, std::ios::binary);
-  in.read(head, sizeof head);
-  const std::string_view read(head, static_cast<std::size_t>(in.gcount()));
-  return std::any_of(signature.starts.begin(), signature.starts.end(),
-                     [&](std::string_view start) { return !start.empty() && read.starts_with(start); });
-}
 
 // A TOML basic string.
 std::string tomlString(std::string_view text) {
@@ -199,7 +147,7 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
   FolderFiles found = filesOf(request);
   manifest.skipped = std::move(found.skipped);
   for (const std::string& name : found.files) {
-    const std::string extension = lowerExtension(name);
+    const std::string extension = fs::path(name).extension().string();
     const std::optional<FileKind> kind = FileKindOf(extension);
     if (!kind) {
       manifest.skipped.push_back(name + ": not a picture, animation, video, Flash movie or music file");
@@ -209,9 +157,9 @@ FolderManifest ManifestOfFolder(const FolderRequest& request) {
       manifest.skipped.push_back(name + ": its name is not UTF-8");
       continue;
     }
-    const Signature* signature = signatureOf(extension);
-    if (signature && !beginsAs(request.folder / name, *signature)) {
-      manifest.skipped.push_back(name + ": its bytes are no " + std::string(signature->kind));
+    // Random bytes, or a password file, named .jpg never become an item.
+    if (const auto notBegun = KindNotBegunAs(extension, FileStart(request.folder / name))) {
+      manifest.skipped.push_back(name + ": its bytes are no " + std::string(*notBegun));
       continue;
     }
     const bool melody = *kind == FileKind::Music;

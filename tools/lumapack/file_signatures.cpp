@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "container_signatures.h"
+#include "file_signatures.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <fstream>
 #include <functional>
 
 namespace lumagrove::lumapack {
@@ -55,7 +57,54 @@ const std::array<Container, 15> kContainers = {{
     {"MIDI", [](std::string_view s) { return at(s, 0, "MThd"); }},
 }};
 
+// How a kind of file begins, where every file of that kind begins the same way.
+struct Signature {
+  std::string_view kind;                   // as the skipped list names it
+  std::array<std::string_view, 3> starts;  // any one of them; the last ones may be empty
+};
+
+struct SignatureOf {
+  std::string_view extension;  // lower case, with the dot
+  Signature signature;
+};
+
+constexpr Signature kJpeg{"JPEG picture", {std::string_view("\xFF\xD8\xFF", 3)}};
+constexpr Signature kBmp{"BMP picture", {std::string_view("BM", 2)}};
+constexpr Signature kTiff{"TIFF picture", {std::string_view("II*\0", 4), std::string_view("MM\0*", 4)}};
+constexpr Signature kSwf{"Flash movie", {std::string_view("FWS", 3), std::string_view("CWS", 3), std::string_view("ZWS", 3)}};
+
+// Pictures, animations and Flash movies.
+constexpr std::array kSignatures = {
+    SignatureOf{".jpg", kJpeg}, SignatureOf{".jpeg", kJpeg}, SignatureOf{".jpe", kJpeg}, SignatureOf{".jfif", kJpeg},
+    SignatureOf{".png", {"PNG picture", {std::string_view("\x89PNG\r\n\x1A\n", 8)}}},
+    SignatureOf{".bmp", kBmp}, SignatureOf{".dib", kBmp}, SignatureOf{".tif", kTiff}, SignatureOf{".tiff", kTiff},
+    SignatureOf{".ico", {"icon", {std::string_view("\0\0\1\0", 4)}}},
+    SignatureOf{".gif", {"GIF animation", {std::string_view("GIF87a", 6), std::string_view("GIF89a", 6)}}},
+    SignatureOf{".swf", kSwf}, SignatureOf{".fla", kSwf},
+};
+
 }  // namespace
+
+std::string FileStart(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string start(kSignatureBytes, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  return start;
+}
+
+std::optional<std::string_view> KindNotBegunAs(std::string_view extension, std::string_view start) {
+  std::string lower(extension);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto* found = std::find_if(kSignatures.begin(), kSignatures.end(),
+                                   [&](const SignatureOf& s) { return s.extension == lower; });
+  if (found == kSignatures.end()) return std::nullopt;
+  const Signature& signature = found->signature;
+  const bool begins = std::any_of(signature.starts.begin(), signature.starts.end(),
+                                  [&](std::string_view bytes) { return !bytes.empty() && start.starts_with(bytes); });
+  if (begins) return std::nullopt;
+  return signature.kind;
+}
 
 bool InPlayableContainer(std::string_view start) {
   return std::any_of(kContainers.begin(), kContainers.end(), [&](const Container& c) { return c.begins(start); });
