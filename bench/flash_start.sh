@@ -9,7 +9,9 @@
 # How long the panel showed white before the first movie's first frame.
 # Then a movie that comes second, after a blue picture of 3 s (the helper
 # started with the show meanwhile): from its item's start to its first frame,
-# and whether its panel showed anything but the background before it.
+# and whether its panel showed anything but the background before it. Last,
+# a movie of 2 s that stops on its last frame, shown until its end: from its
+# stop (1.9 s after its first frame) to the picture that follows.
 # usage: bench/flash_start.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -53,6 +55,20 @@ file = "movie.swf"
 seconds = -2
 TOML
 "$build/lumapack" build later.toml -o later.scr >/dev/null
+"$build/tests/e2e/make_swf" stops.swf 200 100 10 ff8000 19 800080 stop zlib
+cat >stops.toml <<'TOML'
+title = "Bench"
+[defaults]
+stretch = 2
+effects = []
+seconds = 30
+[[items]]
+file = "stops.swf"
+seconds = -1
+[[items]]
+file = "blue.png"
+TOML
+"$build/lumapack" build stops.toml -o stops.scr >/dev/null
 
 exec 3< <(Xvfb -displayfd 4 -noreset -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 4>&1 2>/dev/null & echo "pid $!")
 read -r line <&3
@@ -136,6 +152,26 @@ for ((run = 0; run < runs; run++)); do
 done
 echo "a movie after a picture: its item's start to its first frame, median of $runs: $(median <later.ms) ms" \
   "(runs: $(tr '\n' ' ' <later.ms)); other colours than the background before it: $(tr '\n' ' ' <later.flashes)"
+
+# The stop: the movie's first orange frame plus its 1.9 s to the blue picture.
+: >stop.ms
+for ((run = 0; run < runs; run++)); do
+  "$build/tests/e2e/framebuffer_watch" "$work/Xvfb_screen0" 30 512,384 >watch.log &
+  watch=$!
+  ./stops.scr /s 2>/dev/null &
+  show=$!
+  while ! grep -q " 0,0,255$" watch.log; do
+    kill -0 "$watch" 2>/dev/null || { echo "no picture after the stopped movie within 30 s" >&2; exit 1; }
+    sleep 0.05
+  done
+  kill "$watch" 2>/dev/null || true
+  kill -TERM "$show"
+  wait "$show" 2>/dev/null || true
+  awk '$2 == "255,128,0" && !orange { orange = $1 } $2 == "0,0,255" { print $1 - orange - 1900; exit }' \
+    watch.log >>stop.ms
+done
+echo "a movie that stops, shown until its end: its stop to the next item, median of $runs: $(median <stop.ms) ms" \
+  "(runs: $(tr '\n' ' ' <stop.ms))"
 
 movie=$(median <movie.scr.ms)
 still=$(median <still.scr.ms)

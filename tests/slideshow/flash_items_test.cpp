@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "flash/helper_reports.h"
+
 #include "fake_flash.h"
 #include "fake_video.h"
 #include "fake_timer.h"
@@ -151,6 +156,54 @@ TEST_F(FlashItemsTest, AnActionScript3MovieUntilItsEndShowsForTheDisplayTimeAtLe
     EXPECT_EQ(now - started, c.endsAfterMs);
     flash.CloseAndStopFlash();
   }
+}
+
+// The helper's lines as they come, read as the show reads them: a player
+// whose playing is what the real reading of its lines makes of them.
+struct ReportedFlashPlayer : FlashPlayer {
+  explicit ReportedFlashPlayer(const int64_t& now) : now(now) {}
+  void play(const std::string&, QSize, bool, QColor) override { reports.played(now); }
+  void stop() override { reports.stopped(true); }
+  bool isPlaying() override { return reports.playing(now); }
+  void say(const std::string& line) {
+    if (reports.take(line + "\n", now) && onCleared) onCleared();
+  }
+  const int64_t& now;
+  HelperReports reports;
+};
+
+// A movie of 20 frames at 10 a second that stops on its last frame, shown
+// until its end after a movie before it: the poll after the helper's second
+// line of the last frame moves the show on, whatever the lines of the movie
+// before that still come in.
+TEST_F(FlashItemsTest, TheLastFrameLinesOfAMovieEndItsItemAtTheNextPoll) {
+  int64_t now = 0;
+  ReportedFlashPlayer helper(now);
+  FlashItems flash(helper, panel, timer, {1024, 768}, true, [this] { ++nextItems; }, 5, [&] { return now; });
+  flash.start("/tmp/SSIMG.swf", 2, {{200, 100}}, -1);
+  flash.CloseAndStopFlash();
+  ASSERT_EQ(flash.start("/tmp/SSIMG.swf", 2, {{200, 100}}, -1), kFlashUntilEndSeconds);
+  ASSERT_TRUE(timer.on);
+  ASSERT_EQ(timer.interval(), kFlashPollMs);
+  // The movie before's last lines, then this one's.
+  std::vector<std::string> lines = {"frame 7 20", "frame 7 20", "stopped", "stopped", "playing", "metadata 2 10 0"};
+  for (int frame = 1; frame <= 20; ++frame) lines.push_back("frame " + std::to_string(frame) + " 20");
+  lines.push_back("frame 20 20");  // the timeline holds
+  lines.push_back("frame 20 20");
+  int64_t heldAt = -1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    helper.say(lines[i]);
+    if (heldAt < 0 && i > 0 && lines[i] == "frame 20 20" && lines[i - 1] == "frame 20 20") heldAt = now;
+    now += 50;
+    flash.FlashTimerTimer();  // polls as often as lines come: the first poll after the hold ends it
+    if (heldAt < 0) {
+      ASSERT_EQ(nextItems, 0) << "ended before its timeline stopped, after " << lines[i];
+    } else {
+      EXPECT_EQ(nextItems, 1) << "the poll after the movie stopped did not end its item";
+      break;
+    }
+  }
+  EXPECT_GE(heldAt, 0);
 }
 
 TEST_F(FlashItemsTest, WithoutAPlayerTheStartFailsAndNothingShows) {

@@ -9,11 +9,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <utility>
 
 #include "base/helper_program.h"
 #include "flash/helper_protocol.h"
-#include "flash/timeline_watch.h"
+#include "flash/helper_reports.h"
 #include "platform/flash_player.h"
 
 namespace lumagrove {
@@ -48,8 +47,8 @@ class HelperFlashPlayer final : public FlashPlayer {
     if (!QFileInfo(player + "/ruffle.js").isFile()) throw FlashError("no Flash player in " + player.toStdString());
     arguments_ = {"--window", QString::number(window_), "--player", player};
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readLines(); });
-    QObject::connect(&process_, &QProcess::finished, [this] { watch_.lost(); });
-    QObject::connect(&process_, &QProcess::errorOccurred, [this] { watch_.lost(); });
+    QObject::connect(&process_, &QProcess::finished, [this] { reports_.lost(); });
+    QObject::connect(&process_, &QProcess::errorOccurred, [this] { reports_.lost(); });
     clock_.start();
     startHelper();
   }
@@ -65,26 +64,23 @@ class HelperFlashPlayer final : public FlashPlayer {
   void play(const std::string& path, QSize size, bool input, QColor behind) override {
     if (process_.state() == QProcess::NotRunning) startHelper();  // it crashed with an earlier movie
     if (!process_.waitForStarted()) throw FlashError("the Flash helper cannot be started");
-    watch_.start(clock_.elapsed());
-    playing_ = true;
-    stopping_ = false;
-    loaded_ = false;
+    reports_.played(clock_.elapsed());
     const std::string line = flash_protocol::FormatPlay(
         {size.width(), size.height(), input, behind.name().toStdString(), path});
     process_.write(line.data(), static_cast<qint64>(line.size()));
   }
 
   void stop() override {
-    playing_ = false;
-    stopping_ = process_.state() == QProcess::Running;
-    if (stopping_) process_.write("stop\n");
+    const bool running = process_.state() == QProcess::Running;
+    reports_.stopped(running);
+    if (running) process_.write("stop\n");
   }
 
-  bool isPlaying() override { return playing_ && watch_.playing(clock_.elapsed()); }
+  bool isPlaying() override { return reports_.playing(clock_.elapsed()); }
 
  private:
   void startHelper() {
-    watch_.lost();  // nothing plays in a helper just started
+    reports_.lost();  // nothing plays in a helper just started
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(helper_, arguments_);
   }
@@ -99,30 +95,15 @@ class HelperFlashPlayer final : public FlashPlayer {
   void readLines() {
     while (process_.canReadLine()) {
       const QByteArray line = process_.readLine();
-      const auto report = flash_protocol::ParseReport(std::string_view(line.data(), static_cast<size_t>(line.size())));
-      if (report) take(*report);
+      const bool cleared = reports_.take(std::string_view(line.data(), static_cast<size_t>(line.size())), clock_.elapsed());
+      if (cleared && onCleared) onCleared();
     }
     if (process_.bytesAvailable() > kLongestLine) {
       std::fprintf(stderr, "lumasaver: the Flash helper sent a line of over %lld bytes; it is stopped\n",
                    static_cast<long long>(kLongestLine));
       killHelper();
       process_.readAll();
-      watch_.lost();
-    }
-  }
-
-  void take(const flash_protocol::Report& report) {
-    using namespace flash_protocol;
-    if (std::holds_alternative<Playing>(report)) {
-      loaded_ = true;
-    } else if (std::holds_alternative<Stopped>(report)) {
-      if (std::exchange(stopping_, false) && onCleared) onCleared();
-    } else if (const auto* frame = std::get_if<Frame>(&report); frame && loaded_) {  // earlier frames may be the last movie's
-      watch_.report({frame->current, frame->total});
-    } else if (const auto* meta = std::get_if<Metadata>(&report)) {
-      watch_.metadata(meta->frames, meta->rate, meta->actionScript3, clock_.elapsed());
-    } else if (std::holds_alternative<Error>(report)) {
-      watch_.lost();
+      reports_.lost();
     }
   }
 
@@ -131,10 +112,7 @@ class HelperFlashPlayer final : public FlashPlayer {
   QStringList arguments_;
   QProcess process_;
   QElapsedTimer clock_;
-  TimelineWatch watch_;
-  bool playing_ = false;
-  bool loaded_ = false;    // the movie asked for last has loaded
-  bool stopping_ = false;  // a stop was sent and no movie played since
+  HelperReports reports_;
 };
 
 }  // namespace
