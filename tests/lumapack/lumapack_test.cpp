@@ -749,6 +749,54 @@ TEST_F(FolderBuildTest, AFileThatDoesNotBeginAsItsKindIsSkippedAndNamed) {
   EXPECT_EQ(extensions(readOutput()), (std::vector<std::string>{".webm", ".PNG", ".jpg", ".swf", ".tif"}));
 }
 
+// After init the user edits the folder's saver.toml: building the folder,
+// with --from or without, follows it (and says so) instead of building the
+// folder's defaults; the folder options cannot change what it decides.
+TEST_F(FolderBuildTest, AFoldersOwnManifestIsWhatBuildingTheFolderFollows) {
+  ASSERT_EQ(runLumapack({"init", folder_.string()}).status, 0);
+  std::string edited = readText(folder_ / "saver.toml");
+  const auto title = edited.find("title = ");
+  edited.replace(title, edited.find('\n', title) - title, "title = \"Edited\"");
+  writeText(folder_ / "saver.toml", edited);
+  for (const bool withFrom : {true, false}) {
+    SCOPED_TRACE(withFrom ? "build --from FOLDER" : "build FOLDER");
+    std::filesystem::remove(output());
+    std::vector<std::string> args = {"build", folder_.string(), "-o", output().string(), "--engine",
+                                     (dir_ / "engine").string()};
+    if (withFrom) args.insert(args.begin() + 1, "--from");
+    const RunResult built = runLumapack(args);
+    ASSERT_EQ(built.status, 0) << built.errors;
+    EXPECT_NE(built.errors.find("building from " + (folder_ / "saver.toml").string()), std::string::npos)
+        << built.errors;
+    EXPECT_EQ(built.errors.find("skipped saver.toml"), std::string::npos) << built.errors;
+    EXPECT_EQ(readOutput().string(kTitle).bytes(), "Edited");
+  }
+  std::filesystem::remove(output());
+  EXPECT_EQ(buildFrom({"--title", "Other"}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(output()));
+}
+
+TEST_F(LumapackTest, AManifestThatCannotBeOpenedIsNamedWithTheReason) {
+  const RunResult missing = runLumapack({"build", (dir_ / "nothere.toml").string(), "-o", output().string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.errors.find("cannot open " + (dir_ / "nothere.toml").string() + ": No such file or directory"),
+            std::string::npos)
+      << missing.errors;
+  EXPECT_FALSE(std::filesystem::exists(output()));
+}
+
+// The build ends with the commands that try and install what it made, as
+// the shell takes them back (a name with a space quoted).
+TEST_F(FolderBuildTest, TheBuildSaysHowToTryAndInstallWhatItMade) {
+  const std::filesystem::path spaced = dir_ / "My Saver.scr";
+  const RunResult built = runLumapack({"build", "--from", folder_.string(), "-o", spaced.string(), "--engine",
+                                       (dir_ / "engine").string()});
+  ASSERT_EQ(built.status, 0) << built.errors;
+  EXPECT_NE(built.out.find("try it: '" + spaced.string() + "' /s"), std::string::npos) << built.out;
+  EXPECT_NE(built.out.find("install it: lumapack install '" + spaced.string() + "'"), std::string::npos)
+      << built.out;
+}
+
 TEST_F(FolderBuildTest, InitWritesTheManifestThatBuildsTheSameAndNeverReplacesOne) {
   const RunResult init = runLumapack({"init", folder_.string()});
   ASSERT_EQ(init.status, 0) << init.errors;

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "arguments.h"
 #include "base/version.h"
@@ -40,9 +43,37 @@ fs::path defaultEngine() {
   return self.parent_path() / "lumasaver";
 }
 
-// The plan of `build --from FOLDER`: the folder's manifest, read as a file
-// of its own would be; what it skips is said on `errors`.
-PackagePlan planOfFolder(const FolderRequest& request, std::ostream& errors) {
+// `word` as the shell reads it back: quoted unless it is plain.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
+    return std::isalnum(c) || std::string_view("/._-+,:=@").find(static_cast<char>(c)) != std::string_view::npos;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// A folder's own manifest, as `init` writes it: `build --from FOLDER` and
+// `build FOLDER` follow it when it is there.
+fs::path folderManifest(const fs::path& folder) {
+  std::error_code error;
+  const fs::path manifest = folder / "saver.toml";
+  return fs::is_regular_file(manifest, error) ? manifest : fs::path();
+}
+
+// The plan of `build --from FOLDER`: the folder's own manifest when it has
+// one, else the manifest made of its files, read as a file of its own would
+// be; what it skips is said on `errors`.
+PackagePlan planOfFolder(const FolderRequest& request, bool optionsGiven, std::ostream& errors) {
+  if (const fs::path own = folderManifest(request.folder); !own.empty()) {
+    if (optionsGiven) {
+      throw UsageError(own.string() + " decides the title and the files: --title, --recursive and --follow-links "
+                       "do not go with it (edit it, or move it away to build the folder's files)");
+    }
+    errors << "lumapack: building from " << own.string() << ", the folder's manifest\n";
+    return loadManifest(own);
+  }
   const FolderManifest folder = ManifestOfFolder(request);
   for (const auto& skipped : folder.skipped) errors << "lumapack: skipped " << skipped << "\n";
   return readManifestText(folder.text, request.folder / "saver.toml");
@@ -67,18 +98,25 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     else if (manifest.empty() && !args[i].starts_with("-")) manifest = args[i];
     else throw UsageError("unexpected argument " + args[i]);
   }
+  std::error_code error;
+  if (folder.folder.empty() && fs::is_directory(manifest, error)) folder.folder = std::exchange(manifest, {});
   const bool fromFolder = !folder.folder.empty();
+  const bool folderOptions = titled || folder.recursive || folder.followLinks;
   if (fromFolder == !manifest.empty()) throw UsageError("build needs a manifest or --from FOLDER");
-  if (!fromFolder && (titled || folder.recursive || folder.followLinks)) {
+  if (!fromFolder && folderOptions) {
     throw UsageError("--title, --recursive and --follow-links go with --from");
   }
   if (output.empty()) throw UsageError("build needs -o OUT");
   if (engine.empty()) engine = defaultEngine();
-  PackagePlan plan = fromFolder ? planOfFolder(folder, errors) : loadManifest(manifest);
+  PackagePlan plan = fromFolder ? planOfFolder(folder, folderOptions, errors) : loadManifest(manifest);
   for (const auto& warning : BuildWarnings(plan)) errors << "lumapack: warning: " << warning << "\n";
   buildProgram(engine, plan, output);
   out << "lumapack: wrote " << output << " (" << plan.items.size() << (plan.items.size() == 1 ? " item" : " items")
       << ")\n";
+  const std::string program = ShellWord(fs::path(output).has_parent_path() ? output : "./" + output);
+  out << "try it: " << program << " /s   (a key or the mouse ends it; " << program
+      << " alone opens its settings)\n"
+      << "install it: lumapack install " << ShellWord(output) << "\n";
   return 0;
 }
 
@@ -109,7 +147,7 @@ int init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   written.commit();
   out << "lumapack: wrote " << target.string() << " (" << folder.items << (folder.items == 1 ? " item, " : " items, ")
       << folder.melodies << (folder.melodies == 1 ? " melody" : " melodies") << "); edit it, then: lumapack build "
-      << target.string() << " -o OUT.scr\n";
+      << ShellWord(request.folder.string()) << " -o OUT.scr\n";
   return 0;
 }
 
@@ -170,7 +208,7 @@ struct Command {
 const Command kCommands[] = {
     {"build",
      "lumapack build MANIFEST.toml -o OUT [--engine PATH]\n"
-     "lumapack build --from FOLDER -o OUT [--title T] [--recursive] [--follow-links] [--engine PATH]",
+     "lumapack build [--from] FOLDER -o OUT [--title T] [--recursive] [--follow-links] [--engine PATH]",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return build(args, out, errors); }},
     {"init", "lumapack init FOLDER [--title T] [--recursive] [--follow-links]",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return init(args, out, errors); }},

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <climits>
 #include <set>
 #include <string_view>
@@ -421,11 +425,15 @@ ManifestError parseFailure(const fs::path& manifest, const toml::parse_error& er
 }  // namespace
 
 PackagePlan loadManifest(const fs::path& manifest) {
-  try {
-    return planOf(toml::parse_file(manifest.string()), manifest);
-  } catch (const toml::parse_error& error) {
-    throw parseFailure(manifest, error);
+  std::ifstream file(manifest, std::ios::binary);
+  const int openError = errno;
+  if (!file || fs::is_directory(manifest)) {
+    throw ManifestError("cannot open " + manifest.string() + ": " +
+                        std::strerror(fs::is_directory(manifest) ? EISDIR : openError));
   }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return readManifestText(text.str(), manifest);
 }
 
 PackagePlan readManifestText(std::string_view text, const fs::path& manifest) {
