@@ -2,9 +2,11 @@
 # Installation and the Debian packages (scripts/package):
 #   lumagrove        lumasaver, lumapack (and lumapack-render under libexec), the PAM service of the password
 #                    check, man pages, bash completion, README
-#   lumagrove-flash  lumaflash under libexec and the web-assembly player's
-#                    files, which lumagrove recommends: the web engine is no
-#                    hard dependency of the show.
+#   lumagrove-flash  lumaflash under libexec, which lumagrove recommends: the
+#                    web engine is no hard dependency of the show
+#   lumagrove-flash-player  the web-assembly player's files, which lumaflash
+#                    loads into its web view: the same on every architecture
+#                    (Architecture: all), so they are built and mirrored once.
 
 # Man pages, gzipped as Debian wants them.
 find_program(SCDOC scdoc)
@@ -44,11 +46,15 @@ install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumagrov
 
 install(TARGETS lumaflash RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumagrove COMPONENT lumagrove-flash)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/flash-player/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumagrove/flash-player
-        COMPONENT lumagrove-flash PATTERN "LICENSE_*" EXCLUDE PATTERN "README.md" EXCLUDE PATTERN "package.json" EXCLUDE)
+        COMPONENT lumagrove-flash-player PATTERN "LICENSE_*" EXCLUDE PATTERN "README.md" EXCLUDE PATTERN "package.json" EXCLUDE)
 install(FILES debian/copyright-flash DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumagrove-flash RENAME copyright
         COMPONENT lumagrove-flash)
 install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumagrove-flash
         COMPONENT lumagrove-flash)
+install(FILES debian/copyright-flash-player DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumagrove-flash-player
+        RENAME copyright COMPONENT lumagrove-flash-player)
+install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumagrove-flash-player
+        COMPONENT lumagrove-flash-player)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumagrove)
@@ -58,7 +64,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # The programs look for the Flash helper where this prefix puts it.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-set(CPACK_COMPONENTS_ALL lumagrove lumagrove-flash)
+set(CPACK_COMPONENTS_ALL lumagrove lumagrove-flash lumagrove-flash-player)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -67,6 +73,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumagrove.invalid/")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_NAME lumagrove)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_NAME lumagrove-flash)
+set(CPACK_DEBIAN_LUMAGROVE-FLASH-PLAYER_PACKAGE_NAME lumagrove-flash-player)
+set(CPACK_DEBIAN_LUMAGROVE-FLASH-PLAYER_PACKAGE_ARCHITECTURE all)
 # The engine opens the media libraries by SONAME; lumapack-render links them,
 # so the shared-library dependencies name each once, with its version. Not
 # linked but needed: the sound font the synthesizer loads, and Qt's image
@@ -77,7 +85,8 @@ set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_SUGGESTS "xsecurelock, xss-lock, swayidle")
 # Qt's Wayland platform: without it a Wayland session shows through XWayland.
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver, qt6-wayland")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles)
-set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_DEPENDS "lumagrove (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_DEPENDS
+    "lumagrove (= ${PROJECT_VERSION}), lumagrove-flash-player (= ${PROJECT_VERSION})")
 string(CONCAT CPACK_COMPONENT_LUMAGROVE_DESCRIPTION
        "packaged screen savers: engine and builder\n"
        "A screen saver made by lumapack is one program file that carries its pictures,\n"
@@ -89,4 +98,8 @@ string(CONCAT CPACK_COMPONENT_LUMAGROVE-FLASH_DESCRIPTION
        "Flash movies in Lumagrove screen savers\n"
        "The program that plays the Flash movies of a Lumagrove screen saver through a\n"
        "web-assembly Flash player in a web view.")
+string(CONCAT CPACK_COMPONENT_LUMAGROVE-FLASH-PLAYER_DESCRIPTION
+       "web-assembly Flash player for Lumagrove screen savers\n"
+       "The files of the web-assembly Flash player that lumagrove-flash runs in its\n"
+       "web view to play the Flash movies of a Lumagrove screen saver.")
 include(CPack)

@@ -20,7 +20,14 @@ grep -q '^CMAKE_INSTALL_PREFIX:PATH=/usr$' "$BUILD/CMakeCache.txt" ||
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/packages" >"$WORK/cpack.log" 2>&1 ||
   fail "CPack failed: $(cat "$WORK/cpack.log")"
-debs=("$WORK/packages/lumagrove_"*.deb "$WORK/packages/lumagrove-flash_"*.deb)
+debs=("$WORK/packages/lumagrove_"*.deb "$WORK/packages/lumagrove-flash_"*.deb "$WORK/packages/lumagrove-flash-player_"*.deb)
+# The player's files are the same on every architecture, and only there.
+[ "$(dpkg-deb -f "$WORK/packages/lumagrove-flash-player_"*.deb Architecture)" = all ] ||
+  fail "the Flash player's files are not in a package of Architecture: all"
+dpkg-deb -c "$WORK/packages/lumagrove-flash-player_"*.deb | grep -q "/usr/share/lumagrove/flash-player/ruffle.js$" ||
+  fail "lumagrove-flash-player holds no player: $(dpkg-deb -c "$WORK/packages/lumagrove-flash-player_"*.deb)"
+! dpkg-deb -c "$WORK/packages/lumagrove-flash_"*.deb | grep -q "/usr/share/lumagrove/" ||
+  fail "lumagrove-flash still carries the player's files"
 lintian -I "${debs[@]}" >"$WORK/lintian.log" 2>&1 || true
 ! grep -q "^E:" "$WORK/lintian.log" || fail "lintian found errors: $(cat "$WORK/lintian.log")"
 # Hardened as Debian builds: every program bound at start with read-only
@@ -34,7 +41,7 @@ dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -q "qt6-image-format
   fail "a library is listed without its version: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
 
 remove_packages() {
-  apt-get remove --purge -y -q lumagrove lumagrove-flash >/dev/null 2>&1 || true
+  apt-get remove --purge -y -q lumagrove lumagrove-flash lumagrove-flash-player >/dev/null 2>&1 || true
 }
 trap 'remove_packages; cleanup' EXIT
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]}" >"$WORK/apt.log" 2>&1 ||
@@ -70,6 +77,7 @@ grep -q " 255,128,0$" "$WORK/watch.log" || fail "the Flash movie never showed: $
 
 remove_packages
 trap cleanup EXIT
-[ ! -e /usr/bin/lumapack ] && [ ! -e /etc/pam.d/lumasaver ] && [ ! -e /usr/libexec/lumagrove ] ||
+[ ! -e /usr/bin/lumapack ] && [ ! -e /etc/pam.d/lumasaver ] && [ ! -e /usr/libexec/lumagrove ] &&
+  [ ! -e /usr/share/lumagrove ] ||
   fail "removing the packages left files behind"
 echo "PASS"
