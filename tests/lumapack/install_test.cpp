@@ -266,6 +266,50 @@ TEST_F(InstallTest, WithoutPresentationsOrAResourceFile) {
   EXPECT_TRUE(homeFiles().empty()) << "the ~/.xscreensaver it made goes too";
 }
 
+// Under XScreenSaver's usual random mode a new screen saver is one among
+// many: the install says so, or with --select makes it the only one, which
+// the uninstall undoes (unless the user chose another since). A home
+// without ~/.xscreensaver is left as it was too.
+TEST_F(InstallTest, SelectMakesItTheOnlyOneUntilItIsUninstalled) {
+  struct Case {
+    const char* name;
+    bool hadResources;
+    bool select;
+    const char* said;
+  } cases[] = {
+      {"random, not selected", true, false, "XScreenSaver's mode is \"random\", which does not pick \"My Saver\" alone"},
+      {"random, --select", true, true, "XScreenSaver shows only \"My Saver\" (mode: one)"},
+      {"no resource file, --select", false, true, "XScreenSaver shows only \"My Saver\" (mode: one)"},
+  };
+  const fs::path file = saver("My Saver.scr", "My Saver", true);
+  const std::string command = (places_.savers / "My-Saver.scr").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(places_.xscreensaver);
+    if (c.hadResources) writeText(places_.xscreensaver, fixture());
+    const auto before = homeFiles();
+    std::ostringstream out;
+    Install(file.string(), places_, out, c.select);
+    EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+    const std::string resources = readText(places_.xscreensaver);
+    EXPECT_EQ(ShowsOnly(resources, command), c.select) << resources;
+    if (c.select) {
+      EXPECT_EQ(DisplayModeOf(resources).selected, 0) << "the new entry is the first";
+    }
+    Uninstall("My Saver.scr", places_, out);
+    EXPECT_EQ(homeFiles(), before);
+  }
+  // Chosen otherwise since: the uninstall keeps the user's choice.
+  writeText(places_.xscreensaver, fixture());
+  std::ostringstream out;
+  Install(file.string(), places_, out, true);
+  const std::string chosen = WithDisplayMode(readText(places_.xscreensaver), {"one", 5});
+  writeText(places_.xscreensaver, chosen);
+  Uninstall("My Saver.scr", places_, out);
+  EXPECT_EQ(DisplayModeOf(readText(places_.xscreensaver)).mode, "one");
+  EXPECT_EQ(DisplayModeOf(readText(places_.xscreensaver)).selected, 4) << "its place moved up by the entry gone";
+}
+
 TEST_F(InstallTest, AResourceFileThatIsALinkIsEditedWhereItLiesAndStaysALink) {
   const fs::path dotfiles = dir_ / "dotfiles";
   fs::create_directories(dotfiles);

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "extract.h"
 #include "folder_manifest.h"
 #include "partial_output.h"
+#include "xscreensaver_programs.h"
 #include "install.h"
 #include "describe.h"
 #include "manifest.h"
@@ -41,17 +40,6 @@ fs::path defaultEngine() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
   return self.parent_path() / "lumasaver";
-}
-
-// `word` as the shell reads it back: quoted unless it is plain.
-std::string ShellWord(const std::string& word) {
-  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
-    return std::isalnum(c) || std::string_view("/._-+,:=@").find(static_cast<char>(c)) != std::string_view::npos;
-  });
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 // A folder's own manifest, as `init` writes it: `build --from FOLDER` and
@@ -185,9 +173,15 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 int install(const std::vector<std::string>& args, std::ostream& out) {
-  refuseOptions(args);
-  if (args.size() != 2) throw UsageError("install needs one screen saver");
-  Install(args[1], UserPlaces::fromEnvironment(), out);
+  std::vector<std::string> saver;
+  bool select = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--select") select = true;
+    else if (args[i].starts_with("-")) throw UsageError("unexpected argument " + args[i]);
+    else saver.push_back(args[i]);
+  }
+  if (saver.size() != 1) throw UsageError("install needs one screen saver");
+  Install(saver.front(), UserPlaces::fromEnvironment(), out, select);
   return 0;
 }
 
@@ -222,7 +216,7 @@ const Command kCommands[] = {
      "lumapack render FILE -o OUT.mp4|OUT.webm [--size WxH] [--fps N] [--items N | --seconds S]\n"
      "         [--order sequential|random|shuffle] [--seed N] [--crf Q] [--preset P] [--mute] [--json]",
      nullptr, &DrawingCommands::render},
-    {"install", "lumapack install FILE",
+    {"install", "lumapack install FILE [--select]",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return install(args, out); }},
     {"uninstall", "lumapack uninstall NAME|TITLE",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return uninstall(args, out); }},

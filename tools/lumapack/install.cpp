@@ -124,12 +124,16 @@ struct Installed {
   std::vector<fs::path> files;   // removed at uninstall
   std::string programsCommand;   // the entry in ~/.xscreensaver
   bool madeResources = false;    // ~/.xscreensaver was made by the install
+  std::optional<DisplayMode> previousMode;  // what XScreenSaver showed before --select
 };
 
 void writeRecord(const fs::path& record, const Installed& installed) {
   std::string text = "programs " + installed.programsCommand + "\nmade-resources " +
                      (installed.madeResources ? "1" : "0") + "\n";
   for (const auto& file : installed.files) text += "file " + file.string() + "\n";
+  if (const auto& mode = installed.previousMode) {
+    text += "previous-mode " + std::to_string(mode->selected) + " " + mode->mode + "\n";
+  }
   writeAtomically(record, text, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -140,8 +144,25 @@ Installed readRecord(const fs::path& record) {
     if (line.starts_with("programs ")) installed.programsCommand = line.substr(9);
     if (line == "made-resources 1") installed.madeResources = true;
     if (line.starts_with("file ")) installed.files.emplace_back(line.substr(5));
+    if (line.starts_with("previous-mode ")) {
+      std::istringstream mode(line.substr(14));
+      DisplayMode previous;
+      if (mode >> previous.selected >> previous.mode) installed.previousMode = previous;
+    }
   }
   return installed;
+}
+
+// Under XScreenSaver's usual mode, random, a new screen saver is one among
+// many: the user is told how to choose it.
+void sayWhatXScreenSaverShows(const std::string& resources, const std::string& command, const std::string& title,
+                              std::ostream& out) {
+  if (ShowsOnly(resources, command)) {
+    out << "lumapack: XScreenSaver shows only \"" << title << "\" (mode: one)\n";
+    return;
+  }
+  out << "lumapack: XScreenSaver's mode is \"" << DisplayModeOf(resources).mode << "\", which does not pick \"" << title
+      << "\" alone: choose it in xscreensaver-settings (Mode: Only One Screen Saver), or install it with --select\n";
 }
 
 // What a set-up beside a real locker looks like, for desktops without XScreenSaver.
@@ -185,7 +206,7 @@ std::string InstalledName(const std::string& file) {
   return name;
 }
 
-void Install(const std::string& saver, const UserPlaces& places, std::ostream& out) {
+void Install(const std::string& saver, const UserPlaces& places, std::ostream& out, bool select) {
   FileSource source(saver);
   const Package package = readPackage(source);  // refuses what is not a screen saver
   const std::string title = package.string(kTitle).empty() ? "Screen Saver" : package.string(kTitle).text();
@@ -203,7 +224,11 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
   const fs::path resources = resourcesFile(places.xscreensaver);
   const bool hadResources = fs::exists(resources);
   const std::string before = hadResources ? readText(resources) : std::string();
-  const std::string after = AddProgram(before, ProgramLine(title, added.programsCommand), added.programsCommand);
+  std::string after = AddProgram(before, ProgramLine(title, added.programsCommand), added.programsCommand);
+  if (select && !ShowsOnly(after, added.programsCommand)) {
+    added.previousMode = DisplayModeOf(before);
+    after = SelectOnly(after, added.programsCommand);
+  }
   std::optional<NewText> listed;
   if (after != before) {
     listed.emplace(resources, after,
@@ -228,6 +253,7 @@ void Install(const std::string& saver, const UserPlaces& places, std::ostream& o
     added.madeResources = !hadResources;
     out << "lumapack: listed \"" << title << "\" in " << places.xscreensaver.string() << "\n";
   }
+  sayWhatXScreenSaverShows(after, added.programsCommand, title, out);
 
   // Launchers for the application menu.
   fs::create_directories(places.applications);
@@ -289,9 +315,14 @@ void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& 
   const fs::path resources = resourcesFile(places.xscreensaver);
   if (!installed.programsCommand.empty() && fs::exists(resources)) {
     const std::string before = readText(resources);
-    const std::string after = RemoveProgram(before, installed.programsCommand);
     const std::string cmd = installed.programsCommand;
-    const std::string leftOfOurs = RemoveProgram(AddProgram("", ProgramLine("", cmd), cmd), cmd);
+    // The mode --select changed goes back, unless the user chose another since.
+    const bool restore = installed.previousMode && ShowsOnly(before, cmd);
+    auto restored = [&](const std::string& text) {
+      return restore ? WithDisplayMode(text, *installed.previousMode) : text;
+    };
+    const std::string after = restored(RemoveProgram(before, cmd));
+    const std::string leftOfOurs = restored(RemoveProgram(AddProgram("", ProgramLine("", cmd), cmd), cmd));
     if (installed.madeResources && after == leftOfOurs) {
       fs::remove(resources);  // the install made it, and nothing else came into it
     } else if (after != before) {

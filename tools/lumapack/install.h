@@ -25,7 +25,9 @@ struct UserPlaces {
 // character but letters, digits, '.', '_' and '-' made '-'.
 std::string InstalledName(const std::string& file);
 
-void Install(const std::string& saver, const UserPlaces& places, std::ostream& out);
+// `select`: XScreenSaver is set to show only this one (mode "one") until it
+// is uninstalled.
+void Install(const std::string& saver, const UserPlaces& places, std::ostream& out, bool select = false);
 // `name`: the installed name, the file it was installed from, or its title
 // (as XScreenSaver lists it).
 void Uninstall(const std::string& name, const UserPlaces& places, std::ostream& out);

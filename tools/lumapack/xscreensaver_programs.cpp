@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -91,7 +92,63 @@ void moveSelected(std::vector<std::string>& lines, int from, int by) {
   }
 }
 
+// The value of the resource line `name:` (trimmed); none: nullopt.
+std::optional<std::string> valueOf(const std::vector<std::string>& lines, std::string_view name) {
+  for (const auto& line : lines) {
+    if (!line.starts_with(name) || line.size() == name.size() || line[name.size()] != ':') continue;
+    const std::size_t from = line.find_first_not_of(" \t", name.size() + 1);
+    const std::size_t to = line.find_last_not_of(" \t\r\n");
+    return from == std::string::npos || to < from ? std::string() : line.substr(from, to - from + 1);
+  }
+  return std::nullopt;
+}
+
+// `lines` with the resource `name` set to `value`: its line replaced, or
+// added at the end.
+void setValue(std::vector<std::string>& lines, std::string_view name, const std::string& value) {
+  const std::string line = std::string(name) + ":" + (name.size() < 7 ? "\t\t" : "\t") + value + "\n";
+  for (auto& existing : lines) {
+    if (existing.starts_with(name) && existing.size() > name.size() && existing[name.size()] == ':') {
+      existing = line;
+      return;
+    }
+  }
+  if (!lines.empty() && lines.back().back() != '\n') lines.back() += '\n';
+  lines.push_back(line);
+}
+
 }  // namespace
+
+DisplayMode DisplayModeOf(const std::string& resources) {
+  const auto lines = splitLines(resources);
+  DisplayMode shown;
+  if (const auto mode = valueOf(lines, "mode"); mode && !mode->empty()) shown.mode = *mode;
+  if (const auto selected = valueOf(lines, "selected")) {
+    int place = 0;
+    const auto [end, error] = std::from_chars(selected->data(), selected->data() + selected->size(), place);
+    if (error == std::errc() && end == selected->data() + selected->size()) shown.selected = place;
+  }
+  return shown;
+}
+
+bool ShowsOnly(const std::string& resources, const std::string& command) {
+  const DisplayMode shown = DisplayModeOf(resources);
+  const std::vector<int> places = placesOf(splitLines(resources), command);
+  return shown.mode == "one" && !places.empty() && shown.selected == places.front();
+}
+
+std::string SelectOnly(const std::string& resources, const std::string& command) {
+  const std::vector<int> places = placesOf(splitLines(resources), command);
+  if (places.empty()) return resources;
+  return WithDisplayMode(resources, {"one", places.front()});
+}
+
+std::string WithDisplayMode(const std::string& resources, const DisplayMode& mode) {
+  auto lines = splitLines(resources);
+  setValue(lines, "mode", mode.mode);
+  setValue(lines, "selected", std::to_string(mode.selected));
+  return join(lines);
+}
 
 std::string ProgramLine(const std::string& label, const std::string& command) {
   std::string clean;

@@ -23,6 +23,21 @@ std::string RemoveProgram(const std::string& resources, const std::string& comma
 
 bool HasProgram(const std::string& resources, const std::string& command);
 
+// What XScreenSaver runs when it blanks: its "mode:" ("random" when the file
+// names none) and, in mode "one", the "selected:" place in the programs list
+// (-1 when none is named).
+struct DisplayMode {
+  std::string mode = "random";
+  int selected = -1;
+};
+DisplayMode DisplayModeOf(const std::string& resources);
+// Whether XScreenSaver shows only the entry that runs `command`.
+bool ShowsOnly(const std::string& resources, const std::string& command);
+// `resources` in mode "one" with the entry that runs `command` selected.
+std::string SelectOnly(const std::string& resources, const std::string& command);
+// `resources` with its "mode:" and "selected:" set to `mode`'s.
+std::string WithDisplayMode(const std::string& resources, const DisplayMode& mode);
+
 // `path` as a shell word: as it is when it needs no quoting, else in single quotes.
 std::string ShellWord(const std::string& path);
 
