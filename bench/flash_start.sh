@@ -11,7 +11,7 @@
 # started with the show meanwhile): from its item's start to its first frame,
 # and whether its panel showed anything but the background before it. Last,
 # a movie of 2 s that stops on its last frame, shown until its end: from its
-# stop (1.9 s after its first frame) to the picture that follows.
+# stop (its purple last frame) to the picture that follows.
 # usage: bench/flash_start.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -153,7 +153,7 @@ done
 echo "a movie after a picture: its item's start to its first frame, median of $runs: $(median <later.ms) ms" \
   "(runs: $(tr '\n' ' ' <later.ms)); other colours than the background before it: $(tr '\n' ' ' <later.flashes)"
 
-# The stop: the movie's first orange frame plus its 1.9 s to the blue picture.
+# The stop: the movie's purple last frame to the blue picture.
 : >stop.ms
 for ((run = 0; run < runs; run++)); do
   "$build/tests/e2e/framebuffer_watch" "$work/Xvfb_screen0" 30 512,384 >watch.log &
@@ -167,7 +167,7 @@ for ((run = 0; run < runs; run++)); do
   kill "$watch" 2>/dev/null || true
   kill -TERM "$show"
   wait "$show" 2>/dev/null || true
-  awk '$2 == "255,128,0" && !orange { orange = $1 } $2 == "0,0,255" { print $1 - orange - 1900; exit }' \
+  awk '$2 == "128,0,128" && !purple { purple = $1 } $2 == "0,0,255" { print purple ? $1 - purple : "none"; exit }' \
     watch.log >>stop.ms
 done
 echo "a movie that stops, shown until its end: its stop to the next item, median of $runs: $(median <stop.ms) ms" \

@@ -78,11 +78,11 @@ awk '$3 == "255,255,0" && !yellow { yellow = $1 } $2 == "0,0,255" && !blue { blu
 kill -0 "$helper" 2>/dev/null && fail "the Flash helper outlived the show"
 
 # A movie of 2 s (20 frames at 10 a second) that stops on its last frame,
-# shown until its end: the picture after it follows within 3 s of the stop,
-# long before the display time setting of 20 s (its first orange frame
-# counts: the watch may miss the purple of the few last frames).
+# shown until its end: the picture after it follows within 3 s of the stop
+# (its purple last frame; the watch may miss those few frames, then 1.9 s
+# after its first orange one), long before the display time setting of 20 s.
 "$BUILD/tests/e2e/make_swf" stops_late.swf 200 100 10 ff8000 19 800080 stop zlib
-SETTING_SECONDS=20 build stopping.scr "stops_late.swf:-1 blue.png:0" 'exit_mouse_move = false'
+SETTING_SECONDS=20 build stopping.scr "red.png:1 stops_late.swf:-1 blue.png:0" 'exit_mouse_move = false'
 ./stopping.scr /s &
 pid=$!
 wait_for_window '^Flash$' >/dev/null
@@ -91,8 +91,9 @@ wait_until " 0,0,255$" 30 || fail "the picture never followed the stopped movie:
 kill -TERM "$pid"
 wait_for_exit "$pid" 5
 kill "$WATCH_PID" 2>/dev/null || true
-awk '$2 == "255,128,0" && !orange { orange = $1 } $2 == "0,0,255" && orange { blue = $1; exit }
-     END { exit !(blue && blue - orange < 1900 + 3000) }' watch.log ||
+awk '$2 == "255,128,0" && !orange { orange = $1 } $2 == "128,0,128" && !purple { purple = $1 }
+     $2 == "0,0,255" && orange { blue = $1; exit }
+     END { stop = purple ? purple : orange + 1900; exit !(blue && blue - stop < 3000) }' watch.log ||
   fail "the picture came more than 3 s after the movie stopped: $(cat watch.log)"
 
 # -2: the movie stays although its timeline stopped; a looping movie with
