@@ -390,7 +390,31 @@ void TSSWindow::leaveSecondMonitor() {
 void TSSWindow::buildConfigurationDialog() {
   cfgBox_ = new CfgBox({panel_, package_, store_, std::move(bannerImage_), settingsDamage_}, this);
   cfgBox_->onClose = [this] { close(); };
+  cfgBox_->onPreview = [this] { previewFromPanel(); };
   setFixedSize(cfgBox_->size());
+}
+
+// The show with the panel's settings: they are stored first, as Close
+// stores them; the panel waits until the show has ended.
+void TSSWindow::previewFromPanel() {
+  if (panelShow_.running()) return;
+  if (packageRead_ && !settingsDamage_) {
+    try {
+      writeSettings(store_, title_, panel_);
+    } catch (const std::exception& error) {
+      showErrorMessage(title_, error.what());
+      return;
+    }
+  }
+  panelShow_.onEnded = [this] {
+    cfgBox_->setEnabled(true);
+    activateWindow();
+  };
+  if (!panelShow_.start(QCoreApplication::applicationFilePath())) {
+    showErrorMessage(title_, "The show could not be started.");
+    return;
+  }
+  cfgBox_->setEnabled(false);
 }
 
 void TSSWindow::requestTerminate(int code) {

@@ -18,6 +18,7 @@
 #include "show/engine_services.h"
 #include "app/host_mode.h"
 #include "app/input_grab.h"
+#include "app/panel_show.h"
 #include "app/run_kind.h"
 #include "package/package.h"
 #include "platform/cursor_display.h"
@@ -114,6 +115,7 @@ class TSSWindow final : public QWidget {
   void leaveSecondMonitor();
   void startShow();
   void buildConfigurationDialog();
+  void previewFromPanel();
   void requestTerminate(int code);
   void waitForTransitionToStop();
   bool readPackage(bool configurationMode);
@@ -140,6 +142,7 @@ class TSSWindow final : public QWidget {
   std::optional<std::string> settingsDamage_;  // the settings file cannot be read: it is never written
   QImage bannerImage_;  // the configuration panel's banner
   CfgBox* cfgBox_ = nullptr;
+  PanelShow panelShow_;  // the show the panel's Preview button runs
   ExitBanner exitBanner_;
   std::string title_ = "Screen Saver";
   QColor windowColor_ = Qt::black;

@@ -189,6 +189,9 @@ void CfgBox::bindControls() {
   connect(control<QPushButton>("btnClose"), &QPushButton::clicked, this, [this] {
     if (onClose) onClose();
   });
+  connect(control<QPushButton>("btnPreview"), &QPushButton::clicked, this, [this] {
+    if (onPreview) onPreview();
+  });
   control<QPushButton>("btnClose")->setDefault(true);
   control<ClickLabel>("imgBanner")->onClick = [this] { imgBannerClick(); };
 }

@@ -42,6 +42,8 @@ class CfgBox final : public QWidget {
 
   // Pressed by Close (Enter and Esc too, through the window).
   std::function<void()> onClose;
+  // Pressed by Preview: the show, full screen, with the settings as they are.
+  std::function<void()> onPreview;
 
   // The handlers, also for tests.
   void btnAboutClick();

@@ -16,6 +16,7 @@ constexpr ControlRow kControls[] = {
     {"PageControl", K::Tabs, "ConfigControlsPanel", {10, 7, 399, 281}},
     {"btnAbout", K::Button, "ConfigControlsPanel", {418, 28, 83, 25}, "About..."},
     {"btnWebsite", K::Button, "ConfigControlsPanel", {418, 60, 83, 25}, "Website..."},
+    {"btnPreview", K::Button, "ConfigControlsPanel", {418, 231, 83, 25}, "Preview"},
     {"btnClose", K::Button, "ConfigControlsPanel", {418, 263, 83, 25}, "Close"},
 
     {"tsGeneral", K::Page, "PageControl", {}, "General"},
