@@ -83,7 +83,8 @@ set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS "timgm6mb-soundfont, qt6-image-format
 # What locks the desktop after a show: beside XScreenSaver, with xss-lock, and on Wayland.
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_SUGGESTS "xsecurelock, xss-lock, swayidle")
 # Qt's Wayland platform: without it a Wayland session shows through XWayland.
-set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver, qt6-wayland")
+# Noto: captions and titles in every script, where the caption's font lacks one.
+set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_RECOMMENDS "lumagrove-flash, xscreensaver, qt6-wayland, fonts-noto-core, fonts-noto-cjk")
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_DEPENDS
     "lumagrove (= ${PROJECT_VERSION}), lumagrove-flash-player (= ${PROJECT_VERSION})")

@@ -23,7 +23,7 @@ package_seeds() {
   printf 'PNG' >"$src/m.png"
   printf 'snd' >"$src/s.wav"
   cat >"$src/one.toml" <<'TOML'
-title = "Seed"
+title = "Seed Отпуск"
 translations = "Screen Saver\r\nAbout=Info"
 [defaults]
 effects = [1, 2, 3]
@@ -40,7 +40,7 @@ file = "a.jpg"
 mask = 0
 entry_sound = 0
 [items.caption]
-text = "Caption"
+text = "Caption 東京 مرحبا"
 [[items]]
 file = "a.jpg"
 compress = false

@@ -20,6 +20,9 @@ struct Package {
   std::vector<MaskRecord> masks;
   std::vector<EntrySoundRecord> entrySounds;
   std::vector<MelodyRecord> melodies;
+  // Why the package's UTF-8 texts were left out; empty when they were read
+  // or it has none.
+  std::string utf8TextsDamage;
 
   int64_t packageStart() const { return directory.FileSize - directory.PackageSize; }
   // Package start plus the sizes of the sections before it; section 11 is the

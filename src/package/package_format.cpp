@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "package/windows1252.h"
+
 namespace lumagrove {
 namespace {
 
@@ -33,6 +35,10 @@ int32_t sectionSize(const PackageDirectory& directory, Section section) {
 
 std::string_view sectionSizeFieldName(Section section) {
   return kSectionSizes[static_cast<int>(section) - 1].name;
+}
+
+std::string ItemRecord::captionText() const {
+  return CaptionUtf8 ? *CaptionUtf8 : windows1252ToUtf8(CaptionText);
 }
 
 }  // namespace lumagrove

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct PackageDirectory {
   int32_t MaskTableSize = 0;
   int32_t PreviewImageSize = 0;
   int32_t MelodySectionSize = 0;
+  int32_t Utf8TextsSize = 0;  // the UTF-8 texts before the trailer; 0: none
   int32_t BannerImageSize = 0;
   int32_t FlashControlSize = 0;
   int32_t ExitBannerStoredSize = 0;
@@ -100,7 +102,7 @@ struct ItemRecord : StoredFileHeader {
   std::string CaptionFont;
   int32_t CaptionStyle = 0;
   int32_t CaptionSize = 0;
-  std::string CaptionText;
+  std::string CaptionText;  // Windows-1252, as stored in the record
   int32_t CaptionTransparent = 0;
   int32_t CaptionMultiLine = 0;
   int32_t CaptionShadow = 0;
@@ -111,6 +113,12 @@ struct ItemRecord : StoredFileHeader {
   int32_t PictureFlags = 0;
   std::string ItemEffects;  // effect numbers as byte codes, not text
   int32_t ItemEffectSpeed = -1;
+  // Not in the record: the caption from the package's UTF-8 texts, when it
+  // has them.
+  std::optional<std::string> CaptionUtf8;
+
+  // The caption as text (UTF-8): the UTF-8 one where there is one.
+  std::string captionText() const;
 };
 
 struct MaskRecord : StoredFileHeader {

@@ -44,6 +44,7 @@ const auto kDirectoryFields = std::to_array<Field<D>>({
     i32<D>("MaskTableSize", 40, &D::MaskTableSize),
     i32<D>("PreviewImageSize", 44, &D::PreviewImageSize),
     i32<D>("MelodySectionSize", 48, &D::MelodySectionSize),
+    i32<D>("Utf8TextsSize", 52, &D::Utf8TextsSize),
     i32<D>("BannerImageSize", 56, &D::BannerImageSize),
     i32<D>("FlashControlSize", 60, &D::FlashControlSize),
     i32<D>("ExitBannerStoredSize", 64, &D::ExitBannerStoredSize),

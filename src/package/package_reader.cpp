@@ -5,6 +5,7 @@
 
 #include "package/large_block.h"
 #include "package/package_layout.h"
+#include "package/utf8_texts.h"
 
 namespace lumagrove {
 
@@ -44,6 +45,37 @@ void PackageReader::readStrings() {
     text = PackageText(std::string(bytes.begin(), bytes.end()));
     position += 2 + length;
   }
+  readUtf8Texts();
+}
+
+namespace {
+
+// The longest UTF-8 texts a package of `items` items can hold: every string
+// and caption at its most characters, of four bytes each.
+int64_t longestUtf8Texts(int32_t items) {
+  constexpr int64_t kEntry = 9, kCaptionCharacters = 251;
+  return 9 + kStringCount * (kEntry + 4 * 65535) + int64_t{std::max(items, 0)} * (kEntry + 4 * kCaptionCharacters) + 4;
+}
+
+}  // namespace
+
+void PackageReader::readUtf8Texts() {
+  const PackageDirectory& d = package_.directory;
+  if (d.Utf8TextsSize == 0) return;
+  try {
+    if (d.Utf8TextsSize < 0 || d.Utf8TextsSize > longestUtf8Texts(d.ItemCount)) {
+      throw Utf8TextsError("its size " + std::to_string(d.Utf8TextsSize) + " is out of range");
+    }
+    const int64_t start = d.FileSize - kTrailerSize - d.Utf8TextsSize;
+    if (start < package_.packageStart()) throw Utf8TextsError("it lies outside the package");
+    const Utf8Texts texts = DecodeUtf8Texts(read(start, d.Utf8TextsSize, "the UTF-8 texts"), d.ItemCount);
+    for (std::size_t i = 0; i < package_.strings.size(); ++i) {
+      if (texts.strings[i]) package_.strings[i] = PackageText(package_.strings[i].bytes(), texts.strings[i]);
+    }
+    utf8Captions_ = texts.captions;
+  } catch (const std::runtime_error& damage) {  // Utf8TextsError, or a PackageError of the read
+    package_.utf8TextsDamage = damage.what();
+  }
 }
 
 // Records are read this many at a time: a table of 100,000 items is never
@@ -81,6 +113,7 @@ std::vector<Record> PackageReader::readRecords(Section section, int32_t count, i
 void PackageReader::readItemMaskAndSoundRecords() {
   const auto& d = package_.directory;
   package_.items = readRecords(Section::ItemTable, d.ItemCount, kItemRecordSize, decodeItem, "item records");
+  for (auto& [item, caption] : utf8Captions_) package_.items.at(static_cast<std::size_t>(item)).CaptionUtf8 = caption;
   package_.masks = readRecords(Section::MaskTable, d.MaskCount, kMaskRecordSize, decodeMask, "mask records");
   package_.entrySounds = readRecords(Section::EntrySoundTable, d.EntrySoundCount, kEntrySoundRecordSize,
                                      decodeEntrySound, "entry-sound records");

@@ -4,7 +4,10 @@
 // melody records. The caller performs its own steps between the stages.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "package/byte_source.h"
 #include "package/package.h"
@@ -32,10 +35,13 @@ class PackageReader {
 
   // The directory and the magic; notes the file size in the directory.
   void readTrailer();
-  // The 18 length-prefixed strings after section 10.
+  // The 18 length-prefixed strings after section 10, and the package's UTF-8
+  // texts where it has them: a damaged block is noted in the package
+  // (`utf8TextsDamage`) and left out, the stored Windows-1252 texts then read.
   void readStrings();
   // `ItemCount` item records, `MaskCount` mask records, `EntrySoundCount`
-  // entry-sound records, each from the start of its section.
+  // entry-sound records, each from the start of its section; the items with
+  // their UTF-8 captions.
   void readItemMaskAndSoundRecords();
   // `MelodyCount` melody records from the start of the melody section.
   void readMelodyRecords();
@@ -44,12 +50,14 @@ class PackageReader {
 
  private:
   std::vector<uint8_t> read(int64_t offset, int64_t length, const char* what) const;
+  void readUtf8Texts();
   template <class Record>
   std::vector<Record> readRecords(Section section, int32_t count, int recordSize,
                                   Record (*decode)(std::span<const uint8_t>), const char* what) const;
 
   const ByteSource& source_;
   Package& package_;
+  std::map<int32_t, std::string> utf8Captions_;  // until the items are read
 };
 
 // Every stage in order; records only outside configuration mode.

@@ -225,6 +225,16 @@ int32_t blobUnpacked(const std::optional<Blob>& blob) {
   return blob ? checkedI32(blob->unpackedSize, "a stored file") : 0;
 }
 
+// The plan's UTF-8 texts with its items' captions; nothing without them.
+std::vector<uint8_t> utf8TextsOf(const PackagePlan& plan) {
+  if (!plan.utf8Texts) return {};
+  Utf8Texts texts = *plan.utf8Texts;
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    if (const auto& caption = plan.items[i].first.CaptionUtf8) texts.captions[static_cast<int32_t>(i)] = *caption;
+  }
+  return EncodeUtf8Texts(texts);
+}
+
 }  // namespace
 
 void appendPackage(int fd, const PackagePlan& plan) {
@@ -281,7 +291,9 @@ void appendPackage(int fd, const PackagePlan& plan) {
   for (const auto* blobs : {&items.blobs, &masks.blobs, &sounds.blobs, &melodies.blobs}) {
     for (const auto& blob : *blobs) dataSize += blob.storedSize;
   }
-  d.PackageSize = checkedI32(dataStart + dataSize + kTrailerSize, "the package");
+  const std::vector<uint8_t> utf8 = utf8TextsOf(plan);
+  d.Utf8TextsSize = checkedI32(static_cast<int64_t>(utf8.size()), "the UTF-8 texts");
+  d.PackageSize = checkedI32(dataStart + dataSize + d.Utf8TextsSize + kTrailerSize, "the package");
   d.FileSize = 0;
 
   for (const auto& blob : {flash, preview, banner, exitBanner, logo}) {
@@ -296,6 +308,7 @@ void appendPackage(int fd, const PackagePlan& plan) {
   for (const auto* blobs : {&items.blobs, &masks.blobs, &sounds.blobs, &melodies.blobs}) {
     for (const auto& blob : *blobs) spool.copyTo(blob, fd);
   }
+  writeAll(fd, utf8);
   writeAll(fd, encodeDirectory(d));
   writeAll(fd, reinterpret_cast<const uint8_t*>(kMagic.data()), kMagic.size());
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "package/package_format.h"
+#include "package/utf8_texts.h"
 
 namespace lumagrove {
 
@@ -27,6 +28,9 @@ struct PackagePlan {
   // every other field is written as given.
   PackageDirectory directory;
   std::array<std::string, kStringCount> strings;  // 8-bit text as stored
+  // The same texts in UTF-8, where given; the items' captions come from
+  // their records' `CaptionUtf8`.
+  std::optional<Utf8Texts> utf8Texts;
 
   std::optional<StoredInput> flashControl;  // section 1, raw
   std::optional<StoredInput> preview;       // section 2, raw

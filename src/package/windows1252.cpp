@@ -51,6 +51,18 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
   return c;
 }
 
+// The letters of U+0100..U+017F without their accents; "?" where none is.
+constexpr std::string_view kLatinExtendedABase =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+// The byte of `c` in Windows-1252; -1 when it has none.
+int byteOf(char32_t c) {
+  for (int b = 0; b < 256; ++b) {
+    if (codePointOf(static_cast<uint8_t>(b)) == c) return b;
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string windows1252ToUtf8(std::string_view text) {
@@ -73,12 +85,27 @@ std::optional<std::string> utf8ToWindows1252(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     auto c = nextCodePoint(text, at);
     if (!c) return std::nullopt;
-    int found = -1;
-    for (int b = 0; b < 256 && found < 0; ++b) {
-      if (codePointOf(static_cast<uint8_t>(b)) == *c) found = b;
-    }
+    const int found = byteOf(*c);
     if (found < 0) return std::nullopt;
     out += static_cast<char>(found);
+  }
+  return out;
+}
+
+std::string utf8ToWindows1252Lossy(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = nextCodePoint(text, at);
+    if (!c) ++at;  // a malformed byte: one "?" each
+    const int found = c ? byteOf(*c) : -1;
+    if (found >= 0) {
+      out += static_cast<char>(found);
+    } else if (c && *c >= 0x100 && *c < 0x180) {
+      out += kLatinExtendedABase[*c - 0x100];
+    } else {
+      out += '?';
+    }
   }
   return out;
 }

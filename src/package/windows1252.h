@@ -19,4 +19,9 @@ bool isValidUtf8(std::string_view text);
 // Windows-1252 cannot store.
 std::optional<std::string> utf8ToWindows1252(std::string_view text);
 
+// The closest Windows-1252 text: a character it lacks becomes its letter
+// without the accent where there is one (Ł becomes L, ą a), else "?"; so
+// does each malformed sequence.
+std::string utf8ToWindows1252Lossy(std::string_view text);
+
 }  // namespace lumagrove

@@ -24,6 +24,7 @@ struct WriterSettings {
   std::string preset = "veryfast";   // one of WriterPresets()
   bool sound = true;
   int sampleRate = 48000;
+  std::string title;  // the file's title in its metadata; none when empty
 };
 
 // The speed presets, from fastest to smallest file (libx264's names; VP9

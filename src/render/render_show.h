@@ -79,6 +79,8 @@ class RenderShow final : public ShowHost {
   // Runs the show to its end; told of each step, `progress` may end it early
   // by returning false.
   RenderSummary run(const std::function<bool(const RenderProgress&)>& progress);
+  // The screen saver's title, as text.
+  std::string title() const { return package_.string(kTitle).text(); }
 
   // ShowHost
   void LoadImage(int index, bool desktopStart) override;

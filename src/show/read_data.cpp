@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "show/read_data.h"
 
+#include <cstdio>
+
 #include "package/package_reader.h"
 #include "package/text_table.h"
-#include "package/windows1252.h"
 
 namespace lumagrove {
 
@@ -13,6 +14,10 @@ void ReadPackageData(const ByteSource& file, bool configurationMode, ReadDataSte
   reader.readTrailer();
   if (configurationMode) steps.loadBannerImage(package);
   reader.readStrings();
+  if (!package.utf8TextsDamage.empty()) {
+    std::fprintf(stderr, "lumasaver: the package's UTF-8 texts are damaged (%s): its Windows-1252 texts are shown\n",
+                 package.utf8TextsDamage.c_str());
+  }
   ParseTextTable(package.string(kTextTable).text(), kTextTableHeading);
   steps.renameFormControls();
   steps.applySettings(package);

@@ -331,10 +331,15 @@ void DrawTextBlock(QImage& target, const Caption& caption) {
                      ColorFromColorRef(caption.boxColor));
   }
   if (caption.multiLine) {
-    int lineHeight = QFontMetrics(captionFont(caption, captionPixelSize(caption), false)).height();
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-      if (caption.shadow) drawLineAntialiased(target, line, caption, QPoint(t.left + 1, t.top + 1), Qt::black);
-      drawLineAntialiased(target, line, caption, QPoint(t.left, t.top), color);
+    const QFontMetrics metrics(captionFont(caption, captionPixelSize(caption), false));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // The box is as high as Qt's layout of the lines; each takes its share.
+    const int lineHeight = t.height() / static_cast<int>(lines.size());
+    for (const QString& line : lines) {
+      // A line of a right-to-left script starts at the right of the box.
+      const int left = t.left + (line.isRightToLeft() ? t.width() - metrics.horizontalAdvance(line) : 0);
+      if (caption.shadow) drawLineAntialiased(target, line, caption, QPoint(left + 1, t.top + 1), Qt::black);
+      drawLineAntialiased(target, line, caption, QPoint(left, t.top), color);
       t.top += lineHeight;
     }
     return;

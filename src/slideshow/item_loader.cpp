@@ -41,7 +41,7 @@ void replaceColor(QImage& image, QRgb color, QRgb replacement) {
 }
 
 Caption captionOf(const ItemRecord& item) {
-  return Caption{windows1252ToUtf8(item.CaptionText), item.CaptionColor, item.CaptionBoxColor,
+  return Caption{item.captionText(), item.CaptionColor, item.CaptionBoxColor,
                  windows1252ToUtf8(item.CaptionFont), item.CaptionSize, item.CaptionStyle, item.CaptionPosition,
                  item.CaptionOffsetX, item.CaptionOffsetY, item.CaptionTransparent != 0,
                  item.CaptionMultiLine != 0, item.CaptionShadow != 0};

@@ -251,9 +251,10 @@ TEST_F(CfgBoxTest, ThePackageShapesThePlaylistGroup) {
     for (const char* name : all) {
       EXPECT_EQ(control(name)->isVisible(), std::count(c.shown.begin(), c.shown.end(), std::string_view(name)) > 0) << name;
     }
-    EXPECT_EQ(control("gbPlaylist")->height(), box.layout().scaled(QSize(0, c.height)).height());
+    // Edges are scaled, not lengths: a length may come out a pixel apart.
+    EXPECT_NEAR(control("gbPlaylist")->height(), box.layout().scaled(QSize(0, c.height)).height(), 1);
     // The boxes keep their distance from the group's bottom edge.
-    EXPECT_EQ(control("gbPlaylist")->height() - control("cbLoop")->y(), box.layout().scaled(QSize(0, 75)).height());
+    EXPECT_NEAR(control("gbPlaylist")->height() - control("cbLoop")->y(), box.layout().scaled(QSize(0, 75)).height(), 1);
     EXPECT_EQ(control("rbPlayBuiltIn")->isEnabled(), c.builtInEnabled);
     if (!c.builtInEnabled) click("rbPlayBuiltIn");  // cannot be chosen
     EXPECT_EQ(checked("rbPlayMyOwn"), c.useCustom == 1);

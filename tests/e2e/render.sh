@@ -19,7 +19,7 @@ ffmpeg -v error -f lavfi -i "sine=f=440:d=0.5" a.wav
 ffmpeg -v error -f lavfi -i "sine=f=660:d=0.5" b.wav
 ffmpeg -v error -f lavfi -i "sine=f=880:d=0.3" e.wav
 cat >render.toml <<'TOML'
-title = "Render"
+title = "Render Отпуск 東京"
 [defaults]
 stretch = 1
 seconds = 1
@@ -67,6 +67,7 @@ mean_difference() {  # of two pictures, 0 (same) to 1
 [ "$(probe show.mp4 stream=codec_name | tr '\n' ' ')" = "h264 aac " ] || fail "streams: $(probe show.mp4 stream=codec_name)"
 [ "$(probe show.mp4 stream=width,height | sed -n 1,2p | tr '\n' ' ')" = "320 240 " ] || fail "size: $(probe show.mp4 stream=width,height)"
 [ "$(probe show.mp4 stream=r_frame_rate | sed -n 1p)" = "30/1" ] || fail "rate: $(probe show.mp4 stream=r_frame_rate)"
+[ "$(probe show.mp4 format_tags=title)" = "Render Отпуск 東京" ] || fail "the video's title: $(probe show.mp4 format_tags=title)"
 # Three items of a second each and two slides of 40 steps of 9 ms.
 duration=$(probe show.mp4 format=duration)
 awk -v d="$duration" 'BEGIN { exit !(d > 3.6 && d < 3.9) }' || fail "the video lasts $duration s"
@@ -175,7 +176,9 @@ done
 
 # --- A still item is the show's own screen: the same package shown on an X
 # server of the render's size and rendered, composed alike (picture, caption,
-# logo, gradient).
+# logo, gradient). The caption names a font with hinting of its own: the X
+# server's and the render's font engines hint fonts without it (Noto, which
+# fontconfig may give for Verdana) a pixel apart here and there.
 convert -size 160x100 gradient:orange-purple photo.jpg
 convert -size 24x24 xc:yellow logo.png
 cat >still.toml <<'TOML'
@@ -193,6 +196,7 @@ position = 4
 file = "photo.jpg"
 [items.caption]
 text = "A caption"
+font = "DejaVu Sans"
 size = 14
 position = 5
 offset_y = 20

@@ -226,12 +226,12 @@ TEST_F(InstallTest, InstallsListsAndLaunchesThenUninstallLeavesTheHomeAsItWas) {
 
 TEST_F(InstallTest, LaunchersAreValidAndRunTheInstalledFileWhateverTheTitleAndHome) {
   // A home whose path needs every kind of quoting, and a title with a
-  // backslash, quotes, a percent sign and a letter beyond ASCII.
+  // backslash, quotes, a percent sign and letters of three scripts.
   home_ = dir_ / "home of \"Ann\" $USER at 100% \\ `x` 'y'";
   fs::create_directories(home_);
   places_ = {home_ / ".local/share/lumagrove/savers", home_ / ".local/share/applications", home_ / ".xscreensaver"};
-  const std::string title = "Back\\\\slash \\\"q\\\" 100% \u00c9t\u00e9";  // as TOML writes it
-  const std::string shown = "Back\\slash \"q\" 100% \u00c9t\u00e9";       // the text, in UTF-8
+  const std::string title = "Back\\\\slash \\\"q\\\" 100% \u00c9t\u00e9 Отпуск 東京";  // as TOML writes it
+  const std::string shown = "Back\\slash \"q\" 100% \u00c9t\u00e9 Отпуск 東京";       // the text, in UTF-8
   const fs::path file = saver("Odd.scr", title, true);
   std::ostringstream out;
   Install(file.string(), places_, out);
@@ -251,7 +251,7 @@ TEST_F(InstallTest, LaunchersAreValidAndRunTheInstalledFileWhateverTheTitleAndHo
   }
   // XScreenSaver's list shows the title as text too (its quotes and
   // backslashes left out).
-  EXPECT_NE(readText(places_.xscreensaver).find("\"Backslash q 100% \u00c9t\u00e9\""), std::string::npos)
+  EXPECT_NE(readText(places_.xscreensaver).find("\"Backslash q 100% \u00c9t\u00e9 Отпуск 東京\""), std::string::npos)
       << readText(places_.xscreensaver);
 }
 

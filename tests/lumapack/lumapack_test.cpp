@@ -296,6 +296,41 @@ TEST_F(LumapackTest, InspectShowsEveryPartAsTextAndJson) {
   }
 }
 
+// Texts in the scripts users write in: the title, about text, a caption and
+// a link come back from inspect as they were written.
+TEST_F(LumapackTest, TextsInAnyScriptComeBackThroughInspect) {
+  const struct {
+    const char* script;
+    const char* title;
+    const char* about;
+    const char* caption;
+    const char* link;
+  } cases[] = {
+      {"Cyrillic", "Отпуск 2024", "Фотографии с моря", "Закат", "https://пример.рф/отпуск"},
+      {"Polish", "Łódź nocą", "Zdjęcia z wakacji", "Żółć i zieleń", "https://example.pl/łódź"},
+      {"Greek", "Καλοκαίρι", "Φωτογραφίες από την Ελλάδα", "Ηλιοβασίλεμα", "https://example.gr/θάλασσα"},
+      {"Japanese", "東京の夜", "旅行の写真", "さくら", "https://example.jp/東京"},
+      {"Arabic", "رحلة إلى البحر", "صور من العطلة", "غروب الشمس", "https://example.com/بحر"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string manifest = std::string("title = \"") + c.title + "\"\nabout = \"" + c.about +
+                                 "\"\nwebsite = \"" + c.link + "\"\n[[items]]\nfile = \"photo.jpg\"\n[items.caption]\ntext = \"" +
+                                 c.caption + "\"\n";
+    const RunResult built = build(manifest);
+    ASSERT_EQ(built.status, 0) << built.errors;
+    const RunResult json = runLumapack({"inspect", output().string(), "--json"});
+    ASSERT_EQ(json.status, 0) << json.errors;
+    for (const std::string expected : {std::string("\"title\": \"") + c.title + "\"",
+                                       std::string("\"about\": \"") + c.about + "\"",
+                                       std::string("\"website\": \"") + c.link + "\"",
+                                       std::string("\"CaptionText\": \"") + c.caption + "\""}) {
+      EXPECT_NE(json.out.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(readOutput().string(kTitle).text(), c.title);
+  }
+}
+
 TEST_F(LumapackTest, InspectAndExtractRefuseAFileWithoutAPackage) {
   for (const auto& command : {std::vector<std::string>{"inspect", (dir_ / "engine").string()},
                               std::vector<std::string>{"extract", (dir_ / "engine").string(), (dir_ / "x").string()}}) {
@@ -391,7 +426,13 @@ const BadManifest kBadManifests[] = {
      "saver.toml:4: items[0].mask: 0 is out of range -1..-1"},
     {"mask of an unknown kind", "title = \"T\"\n[[masks]]\nfile = \"photo.jpg\"\n",
      "masks[0].file: a mask is a .bmp, .png or .gif picture"},
-    {"text Windows-1252 cannot store", "title = \"\u4E2D\"\n", "saver.toml:1: title: holds a character"},
+    {"caption in any script longer than its field",
+     "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\n[items.caption]\ntext = \"" + [] {
+       std::string text;
+       for (int i = 0; i < 252; ++i) text += "\u6771";
+       return text;
+     }() + "\"\n",
+     "saver.toml:5: items[0].caption.text: is 252 characters long; the field holds 251"},
     {"no title", "about = \"x\"\n", "title: is required"},
     {"line break in the title", "title = \"My\\nSaver\"\n", "saver.toml:1: title: must not hold a line break"},
     {"tab in the title", "title = \"My\\tSaver\"\n", "saver.toml:1: title: must not hold a line break"},

@@ -30,3 +30,26 @@ TEST(Windows1252Test, RefusesWhatItCannotStore) {
 
 }  // namespace
 }  // namespace lumagrove
+
+namespace lumagrove {
+namespace {
+
+TEST(Windows1252Test, TheClosestFormKeepsWhatItCanAndDropsOnlyAccents) {
+  const struct {
+    const char* utf8;
+    const char* stored;
+  } cases[] = {
+      {"Köln € …", "K\xF6ln \x80 \x85"},         // all in Windows-1252
+      {"Łódź żółć", "L\xF3" "dz z\xF3lc"},        // Polish: accents dropped where it lacks the letter
+      {"Čeština ő ű", "Ce\x9Atina o u"},          // Czech š is in it, č is not
+      {"Отпуск", "??????"},                       // one "?" for each character
+      {"東京", "??"},
+      {"a\xFF" "b", "a?b"},                       // a malformed byte
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8ToWindows1252Lossy(c.utf8), c.stored) << c.utf8;
+  }
+}
+
+}  // namespace
+}  // namespace lumagrove

@@ -275,3 +275,36 @@ TEST(PanelModelTest, EffectRowsAndTheSelectionString) {
 
 }  // namespace
 }  // namespace lumagrove
+
+namespace lumagrove {
+namespace {
+
+// A title in any script names its own key: its settings are stored and read
+// back, and two titles that Windows-1252 would both store as "??????" keep
+// theirs apart.
+TEST(SettingsKeyTest, TitlesInAnyScriptKeepTheirOwnSettings) {
+  testing::TempDir dir;
+  const struct {
+    const char* title;
+    int seconds;
+  } titles[] = {{"Отпуск", 7}, {"Пляжик", 11}, {"東京の夜", 13}, {"رحلة إلى البحر", 17}, {"Łódź", 19}};
+  for (const auto& t : titles) {
+    FileRegistryStore store(dir / "user.reg");
+    PanelModel panel;
+    panel.edSeconds = t.seconds;
+    writeSettings(store, t.title, panel);
+  }
+  for (const auto& t : titles) {
+    SCOPED_TRACE(t.title);
+    FileRegistryStore store(dir / "user.reg");
+    Package package;
+    package.strings[kTitle] = PackageText(utf8ToWindows1252Lossy(t.title), std::string(t.title));
+    PanelModel panel;
+    EXPECT_EQ(readSettings(store, package, panel, 1), std::nullopt);
+    EXPECT_EQ(package.directory.DefaultSeconds, t.seconds);
+    EXPECT_EQ(panel.caption, t.title);
+  }
+}
+
+}  // namespace
+}  // namespace lumagrove

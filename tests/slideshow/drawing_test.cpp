@@ -9,7 +9,10 @@
 
 #include "slideshow/picture_loader.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include "slideshow/item_loader.h"
 
@@ -189,6 +192,102 @@ TEST(CaptionTest, MultiLineCaptionsAdvanceByTheHeightOfA) {
   EXPECT_EQ(twoLines.height(), 2 * oneLine.height());
   EXPECT_LT(both.back(), twoLines.bottom);
   EXPECT_EQ(both.back() - first.back(), advance);  // the second line's ink ends one advance lower
+}
+
+// Whether pixel `p` is the captions' yellow ink (or a blend of it).
+bool yellowInk(QRgb p) { return qRed(p) > 128 && qGreen(p) > 128 && qBlue(p) < 100; }
+
+// The ink of `image` inside and outside `box`.
+std::pair<int, int> inkInsideAndOutside(const QImage& image, const QRect& box) {
+  int inside = 0, outside = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (yellowInk(image.pixel(x, y))) ++(box.contains(x, y) ? inside : outside);
+    }
+  }
+  return {inside, outside};
+}
+
+// Captions in the scripts users write in, drawn as the show draws them: the
+// ink lies in the caption's box, every character has a glyph of an installed
+// font (none is the missing-glyph box), and the lines of a right-to-left
+// script start at the right of their box.
+TEST(CaptionTest, CaptionsInEveryScriptAreDrawnInsideTheirBoxWithRealGlyphs) {
+  const struct {
+    const char* script;
+    const char* text;
+  } cases[] = {
+      {"Cyrillic", "Отпуск на море"},
+      {"Polish", "Łódź nocą, żółć"},
+      {"Greek", "Καλοκαίρι στην Ελλάδα"},
+      {"Japanese", "東京の夜景とさくら"},
+      {"Arabic", "رحلة إلى البحر"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    QImage image = blank(600, 200, 0xFF2060C0u);
+    Caption caption{.text = c.text, .color = 0x00FFFF, .boxColor = 0, .size = 20, .position = 0,
+                    .offsetX = 20, .offsetY = 20};
+    DrawTextBlock(image, caption);
+    const Rect t = CaptionRect(image.size(), caption);
+    const auto [inside, outside] = inkInsideAndOutside(image, QRect(t.left - 5, t.top - 5, t.width() + 10,
+                                                                    t.height() + 10));
+    EXPECT_GT(inside, 40) << "hardly any ink in the caption's box";
+    EXPECT_EQ(outside, 0);
+
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(27);
+    QTextLayout layout(QString::fromUtf8(c.text), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      for (quint32 glyph : run.glyphIndexes()) {
+        EXPECT_NE(glyph, 0u) << "a missing glyph, in " << run.rawFont().familyName().toStdString();
+        ++glyphs;
+      }
+    }
+    EXPECT_GT(glyphs, 3);
+  }
+}
+
+TEST(CaptionTest, ALineOfARightToLeftScriptStartsAtTheRightOfItsBox) {
+  // A long line above a short one, in Arabic and in English.
+  for (const auto& [text, rightToLeft] : {std::pair{"رحلة إلى البحر الأحمر\nالبحر", true},
+                                          std::pair{"A journey to the sea\nSea", false}}) {
+    SCOPED_TRACE(text);
+    QImage image = blank(600, 200, 0xFF2060C0u);
+    Caption caption{.text = text, .color = 0x00FFFF, .size = 20, .position = 0, .offsetX = 20, .offsetY = 20,
+                    .transparent = true, .multiLine = true};
+    DrawTextBlock(image, caption);
+    const Rect t = CaptionRect(image.size(), caption);
+    int leftmost = image.width(), rightmost = -1;
+    for (int y = t.top + t.height() / 2; y < t.bottom; ++y) {  // the short second line
+      for (int x = 0; x < image.width(); ++x) {
+        if (!yellowInk(image.pixel(x, y))) continue;
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x);
+      }
+    }
+    ASSERT_GE(rightmost, 0) << "the second line has no ink";
+    if (rightToLeft) {
+      EXPECT_GE(rightmost, t.right - 4) << "it does not reach the right of the box";
+      EXPECT_GT(leftmost, t.left + t.width() / 3) << "it starts at the left";
+    } else {
+      EXPECT_LE(leftmost, t.left + 4);
+      EXPECT_LT(rightmost, t.left + t.width() / 2);
+    }
+  }
+}
+
+TEST(CaptionTest, ACaptionInAScriptNoFontHasShowsBoxes) {
+  QImage image = blank(300, 100, 0xFF2060C0u);
+  Caption caption{.text = "\uE000\uE001\uE002", .color = 0x00FFFF, .size = 20, .position = 0, .offsetX = 10,
+                  .offsetY = 10, .transparent = true};
+  DrawTextBlock(image, caption);
+  const Rect t = CaptionRect(image.size(), caption);
+  EXPECT_GT(inkInsideAndOutside(image, toQRect(t).adjusted(-5, -5, 5, 5)).first, 0) << "not even boxes";
 }
 
 TEST(CaptionTest, TheShadowLiesOnePixelRightAndDown) {

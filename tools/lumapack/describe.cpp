@@ -50,13 +50,26 @@ Report describeRecords(const std::vector<Record>& records, std::span<const Field
   return {list};
 }
 
+// Texts as the engine shows them: from the UTF-8 texts where the package has them.
 Report describeStrings(const Package& package) {
   ReportFields out;
   for (int i = 0; i < kStringCount; ++i) {
-    const std::string& bytes = package.strings[i].bytes();
-    out.push_back({kStringNames[i], i == kDefaultEffects ? effectList(bytes) : text(bytes)});
+    const PackageText& string = package.strings[i];
+    out.push_back({kStringNames[i], i == kDefaultEffects ? effectList(string.bytes()) : Report{string.text()}});
   }
   return {out};
+}
+
+Report describeItems(const std::vector<ItemRecord>& items) {
+  ReportList list;
+  for (const auto& item : items) {
+    Report record = describeRecord(item, itemFields());
+    for (auto& [name, value] : std::get<ReportFields>(record.value)) {
+      if (name == "CaptionText") value = Report{item.captionText()};
+    }
+    list.push_back(std::move(record));
+  }
+  return {list};
 }
 
 }  // namespace
@@ -68,7 +81,10 @@ Report describePackage(const std::string& file, const Package& package) {
   out.push_back({"package_start", Report{int64_t{package.packageStart()}}});
   out.push_back({"directory", describeRecord(package.directory, directoryFields())});
   out.push_back({"strings", describeStrings(package)});
-  out.push_back({"items", describeRecords(package.items, itemFields())});
+  if (!package.utf8TextsDamage.empty()) {
+    out.push_back({"utf8_texts", Report{"damaged (" + package.utf8TextsDamage + "): the Windows-1252 texts are shown"}});
+  }
+  out.push_back({"items", describeItems(package.items)});
   out.push_back({"masks", describeRecords(package.masks, maskFields())});
   out.push_back({"entry_sounds", describeRecords(package.entrySounds, entrySoundFields())});
   out.push_back({"melodies", describeRecords(package.melodies, melodyFields())});

@@ -70,19 +70,26 @@ class TableReader {
     return value->get();
   }
 
-  // UTF-8 in the manifest, Windows-1252 in the package.
-  std::string text(std::string_view key, std::size_t maxBytes, std::string otherwise = {}) {
-    if (!has(key)) return otherwise;
+  // UTF-8 in the manifest, in any script. The package stores it as it is in
+  // its UTF-8 texts, and as the closest Windows-1252 text (one byte for each
+  // character) in its field, which holds `maxCharacters`.
+  struct Text {
+    std::string stored;  // Windows-1252
+    std::string utf8;
+  };
+  Text text(std::string_view key, std::size_t maxCharacters) {
+    if (!has(key)) return {};
     const auto* value = table_.get(key)->as_string();
     if (!value) fail(key, "must be a string");
-    auto encoded = utf8ToWindows1252(value->get());
-    if (!encoded) fail(key, "holds a character that Windows-1252 text cannot store");
-    if (encoded->size() > maxBytes) {
-      fail(key, "is " + std::to_string(encoded->size()) + " characters long; the field holds " +
-                    std::to_string(maxBytes));
+    const std::string& utf8 = value->get();
+    if (!isValidUtf8(utf8)) fail(key, "is not UTF-8 text");
+    std::string stored = utf8ToWindows1252Lossy(utf8);
+    if (stored.size() > maxCharacters) {
+      fail(key, "is " + std::to_string(stored.size()) + " characters long; the field holds " +
+                    std::to_string(maxCharacters));
     }
-    if (encoded->find('\0') != std::string::npos) fail(key, "must not hold a zero character");
-    return *encoded;
+    if (stored.find('\0') != std::string::npos) fail(key, "must not hold a zero character");
+    return {std::move(stored), utf8};
   }
 
   // "#RRGGBB", or a number in the package's form 0x00BBGGRR (negative numbers
@@ -268,8 +275,10 @@ void readLogo(TableReader& r, PackagePlan& plan) {
 }
 
 void readCaption(TableReader& r, ItemRecord& item) {
-  item.CaptionText = r.text("text", kMaxShortString);
-  item.CaptionFont = r.text("font", kMaxShortString);
+  const auto text = r.text("text", kMaxShortString);
+  item.CaptionText = text.stored;
+  if (!text.utf8.empty()) item.CaptionUtf8 = text.utf8;
+  item.CaptionFont = r.text("font", kMaxShortString).stored;
   item.CaptionSize = r.integer("size", 1, 1000, 24);
   item.CaptionStyle = (r.flag("underline", false) ? 1 : 0) | (r.flag("bold", false) ? 2 : 0) |
                       (r.flag("italic", false) ? 4 : 0) | (r.flag("strikeout", false) ? 8 : 0);
@@ -348,20 +357,26 @@ std::size_t arrayLength(const toml::table& root, std::string_view key) {
 
 void readTopLevel(TableReader& r, PackagePlan& plan) {
   auto& s = plan.strings;
-  s[kTitle] = r.text("title", kMaxPackageString);
+  Utf8Texts& utf8 = plan.utf8Texts.emplace();
+  auto read = [&](PackageString which, std::string_view key) {
+    auto text = r.text(key, kMaxPackageString);
+    s[which] = std::move(text.stored);
+    if (!text.utf8.empty()) utf8.strings[which] = std::move(text.utf8);
+  };
+  read(kTitle, "title");
   if (s[kTitle].empty()) r.fail("title", "is required: it names the screen saver and its settings");
   // The title names the settings' key, which is one line of the settings file.
   auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
   if (std::any_of(s[kTitle].begin(), s[kTitle].end(), control)) {
     r.fail("title", "must not hold a line break, tab or other control character: it names the settings' key");
   }
-  s[kAboutText] = r.text("about", kMaxPackageString);
-  s[kWebsite] = r.text("website", kMaxPackageString);
-  s[kF1Link] = r.text("f1_link", kMaxPackageString);
-  s[kExitLink] = r.text("exit_link", kMaxPackageString);
-  s[kBannerLink] = r.text("banner_link", kMaxPackageString);
-  s[kExitBannerLink] = r.text("exit_banner_link", kMaxPackageString);
-  s[kTextTable] = r.text("translations", kMaxPackageString);
+  read(kAboutText, "about");
+  read(kWebsite, "website");
+  read(kF1Link, "f1_link");
+  read(kExitLink, "exit_link");
+  read(kBannerLink, "banner_link");
+  read(kExitBannerLink, "exit_banner_link");
+  read(kTextTable, "translations");
 
   auto& d = plan.directory;
   d.StandaloneAllowed = r.flag("standalone_allowed", true);

@@ -56,8 +56,10 @@ int renderShow(const RenderJob& job, std::ostream& out, std::ostream& errors) {
   }
   // The package first: a damaged one is refused before an encoder starts.
   RenderShow show(job.show, output);
-  MediaWriter writer(WriterSettings{partial.path(), job.container, job.show.size, job.show.fps, job.crf, job.preset,
-                                    !job.show.mute});
+  WriterSettings settings{partial.path(), job.container, job.show.size, job.show.fps, job.crf, job.preset,
+                          !job.show.mute};
+  settings.title = show.title();
+  MediaWriter writer(settings);
   RenderSummary summary;
   {
     BackgroundWriter writing(writer, BackgroundWriter::DepthFor(job.show.size));

@@ -230,6 +230,7 @@ MediaWriter::MediaWriter(const WriterSettings& settings) : state_(std::make_uniq
   }
   const int opened = avio_open(&s.output->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
   if (opened < 0) s.fail("cannot be written: " + ErrorText(opened));
+  if (!settings.title.empty()) av_dict_set(&s.output->metadata, "title", settings.title.c_str(), 0);
   AVDictionary* options = nullptr;
   // The index at the front: players on the web start before the whole file is there.
   if (settings.container == VideoContainer::Mp4) av_dict_set(&options, "movflags", "+faststart", 0);
