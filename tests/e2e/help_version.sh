@@ -27,7 +27,7 @@ for program in lumasaver lumapack lumaflash; do
 done
 
 run_bare 0 "$BUILD/lumapack" install --help
-[ "$OUT" = "usage: lumapack install FILE" ] || fail "lumapack install --help printed: $OUT"
+[ "$OUT" = "usage: lumapack install FILE [--select]" ] || fail "lumapack install --help printed: $OUT"
 
 for program in lumapack lumaflash; do
   run_bare 2 "$BUILD/$program" --frobnicate
