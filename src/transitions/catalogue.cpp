@@ -5,145 +5,173 @@
 #include <stdexcept>
 
 #include "base/random.h"
+#include "package/effect_names.h"
 #include "transitions/families.h"
 
 namespace lumagrove {
 namespace {
 
-// Row i is effect i + 1, in the order of the effect list.
-constexpr std::array<CatalogueRow, kEffectCount> kCatalogue = {{
-    {1, "Slide From Up Left", &kSlides, 1},
-    {2, "Slide From Up Right", &kSlides, 2},
-    {3, "Slide From Bottom Right", &kSlides, 3},
-    {4, "Slide From Bottom Left", &kSlides, 4},
-    {5, "Slide From Left", &kSlides, 5},
-    {6, "Slide From Right", &kSlides, 6},
-    {7, "Slide From Bottom", &kSlides, 7},
-    {8, "Slide From Up", &kSlides, 8},
-    {9, "Door Close", &kSlides, 9},
-    {10, "Door Open", &kSlides, 10},
-    {11, "Close From Corners", &kSlides, 11},
-    {12, "Iris Close", &kSlides, 12},
-    {13, "Sliding Jaws Vertical", &kSlides, 13},
-    {14, "Falling Columns", &kSlides, 14},
-    {15, "Sliding Jaws Horizontal", &kSlides, 15},
-    {16, "Sliding Columns", &kSlides, 16},
-    {17, "Vertical Two Part Slide", &kSlides, 17},
-    {18, "Horizontal Two Part Slide", &kSlides, 18},
-    {19, "Sliding Columns From Sides", &kSlides, 19},
-    {20, "Sliding Columns From Up & Bottom", &kSlides, 20},
-    {21, "Blinds Slide Right", &kSlides, 21},
-    {22, "Blinds Slide Left", &kSlides, 22},
-    {23, "Unfold From Left", &kUnfolds, 1},
-    {24, "Unfold From Right", &kUnfolds, 2},
-    {25, "Unfold From Up", &kUnfolds, 3},
-    {26, "Unfold From Bottom", &kUnfolds, 4},
-    {27, "Unfold From Up Left", &kUnfolds, 5},
-    {28, "Unfold From Up Right", &kUnfolds, 6},
-    {29, "Unfold From Bottom Right", &kUnfolds, 7},
-    {30, "Unfold From Bottom Left", &kUnfolds, 8},
-    {31, "Unfold From Both Sides", &kUnfolds, 9},
-    {32, "Unfold From Middle To Sides", &kUnfolds, 10},
-    {33, "Unfold From All Corners", &kUnfolds, 11},
-    {34, "Unfolding Iris", &kUnfolds, 12},
-    {35, "Unfolding Vertical Jaws", &kUnfolds, 13},
-    {36, "Unfolding Falling Columns", &kUnfolds, 14},
-    {37, "Unfolding Horizontal Jaws", &kUnfolds, 15},
-    {38, "Unfolding Horizontal Columns", &kUnfolds, 16},
-    {39, "Vertical Two Part Unfold", &kUnfolds, 17},
-    {40, "Horizontal Two Part Unfold", &kUnfolds, 18},
-    {41, "Unfolding Columns Horizontally", &kUnfolds, 19},
-    {42, "Unfolding Columns Vertically", &kUnfolds, 20},
-    {43, "Vertical Lines From Sides", &kUnfolds, 21},
-    {44, "Horizontal Lines From Up & Bottom", &kUnfolds, 22},
-    {45, "Vertical Lines From Left & Back", &kUnfolds, 23},
-    {46, "Horizontal Lines From Up & Back", &kUnfolds, 24},
-    {47, "Horizontal Lines From Left", &kUnfolds, 25},
-    {48, "Horizontal Lines From Right", &kUnfolds, 26},
-    {49, "Horizontal Lines From Left & Back", &kUnfolds, 27},
-    {50, "Horizontal Lines From Right & Back", &kUnfolds, 28},
-    {51, "Horizontal Lines From Both Sides", &kUnfolds, 29},
-    {52, "Vertical Lines From Up", &kUnfolds, 30},
-    {53, "Vertical Lines From Bottom", &kUnfolds, 31},
-    {54, "Vertical Lines From Up & Back", &kUnfolds, 32},
-    {55, "Vertical Lines From Bottom & Back", &kUnfolds, 33},
-    {56, "Vertical Lines From Up & Bottom", &kUnfolds, 34},
-    {57, "Cross Lines From Bottom Left", &kUnfolds, 35},
-    {58, "Cross Lines From Up Left", &kUnfolds, 36},
-    {59, "Cross Lines From Bottom Right", &kUnfolds, 37},
-    {60, "Cross Lines From Up Right", &kUnfolds, 38},
-    {61, "Sweep From Left", &kUnfolds, 39},
-    {62, "Sweep From Up", &kUnfolds, 40},
-    {63, "Download From Left", &kUnfolds, 41},
-    {64, "Download From Up", &kUnfolds, 42},
-    {65, "Line Drop From Right", &kLineDrops, 1},
-    {66, "Line Drop From Left", &kLineDrops, 2},
-    {67, "Line Drop From Bottom", &kLineDrops, 3},
-    {68, "Line Drop From Up", &kLineDrops, 4},
-    {69, "Box Out", &kBoxes, 1},
-    {70, "Box In", &kBoxes, 2},
-    {71, "Ellipse Out", &kEllipses, 1},
-    {72, "Ellipse In", &kEllipses, 2},
-    {73, "Ellipse From Left", &kEllipses, 3},
-    {74, "Ellipse From Right", &kEllipses, 4},
-    {75, "Ellipse From Up", &kEllipses, 5},
-    {76, "Ellipse From Bottom", &kEllipses, 6},
-    {77, "Diagonal Unfold From Up Left", &kPolygons, 1},
-    {78, "Diagonal Unfold From Up Right", &kPolygons, 2},
-    {79, "Diagonal Unfold From Bottom Right", &kPolygons, 3},
-    {80, "Diagonal Unfold From Bottom Left", &kPolygons, 4},
-    {81, "Propeller Clockwise", &kPolygons, 5},
-    {82, "Propeller Counter-Clockwise", &kPolygons, 6},
-    {83, "Clock", &kPolygons, 7},
-    {84, "Clock Counter-Clockwise", &kPolygons, 8},
-    {85, "Chaos Star", &kPolygons, 9},
-    {86, "Window Washer", &kPolygons, 10},
-    {87, "Triangles", &kPolygons, 11},
-    {88, "Quarter Clock To Bottom Right", &kPolygons, 12},
-    {89, "Quarter Clock To Up Left", &kPolygons, 13},
-    {90, "Quarter Clock To Up Left", &kPolygons, 14},
-    {91, "Quarter Clock To Bottom Left", &kPolygons, 15},
-    {92, "Diamond In", &kPolygons, 16},
-    {93, "Diamond Out", &kPolygons, 17},
-    {94, "Diagonal Unfold From Corners 1", &kPolygons, 18},
-    {95, "Diagonal Unfold From Corners 2", &kPolygons, 19},
-    {96, "Random Horizontal Lines", &kRandomShapes, 1},
-    {97, "Random Vertical Lines", &kRandomShapes, 2},
-    {98, "Random Rectangles", &kRandomShapes, 3},
-    {99, "Random Ellipses", &kRandomShapes, 4},
-    {100, "Random Large Ellipses", &kRandomShapes, 5},
-    {101, "Sweep From Inside Out", &kSpiralSweeps, 1},
-    {102, "Sweep From Outside In", &kSpiralSweeps, 2},
-    {103, "Zoom In", &kZooms, 1},
-    {104, "Zoom From Up Left", &kZooms, 2},
-    {105, "Zoom From Up Right", &kZooms, 3},
-    {106, "Zoom From Bottom Left", &kZooms, 4},
-    {107, "Zoom From Bottom Right", &kZooms, 5},
-    {108, "Zoom From Left", &kZooms, 6},
-    {109, "Zoom From Up", &kZooms, 7},
-    {110, "Zoom From Right", &kZooms, 8},
-    {111, "Zoom From Bottom", &kZooms, 9},
-    {112, "Zoom Door Close Horizontal", &kZooms, 10},
-    {113, "Zoom Door Close Vertical", &kZooms, 11},
-    {114, "Quattro Zoom In", &kZooms, 12},
-    {115, "Crossfade", &kFades, 1},
-    {116, "Fade To Black", &kFades, 2},
-    {117, "Fade Unfold From Left", &kFadeUnfolds, 1},
-    {118, "Fade Unfold From Right", &kFadeUnfolds, 2},
-    {119, "Fade Unfold From Up", &kFadeUnfolds, 3},
-    {120, "Fade Unfold From Bottom", &kFadeUnfolds, 4},
+// Which family draws each effect, and its kind within the family; row i is
+// effect i + 1. The names are the effect list's (package/effect_names.h).
+struct Dispatch {
+  int effect;
+  const EffectFamily* family;
+  int kind;
+};
+
+constexpr std::array<Dispatch, kEffectCount> kDispatch = {{
+    {1, &kSlides, 1},
+    {2, &kSlides, 2},
+    {3, &kSlides, 3},
+    {4, &kSlides, 4},
+    {5, &kSlides, 5},
+    {6, &kSlides, 6},
+    {7, &kSlides, 7},
+    {8, &kSlides, 8},
+    {9, &kSlides, 9},
+    {10, &kSlides, 10},
+    {11, &kSlides, 11},
+    {12, &kSlides, 12},
+    {13, &kSlides, 13},
+    {14, &kSlides, 14},
+    {15, &kSlides, 15},
+    {16, &kSlides, 16},
+    {17, &kSlides, 17},
+    {18, &kSlides, 18},
+    {19, &kSlides, 19},
+    {20, &kSlides, 20},
+    {21, &kSlides, 21},
+    {22, &kSlides, 22},
+    {23, &kUnfolds, 1},
+    {24, &kUnfolds, 2},
+    {25, &kUnfolds, 3},
+    {26, &kUnfolds, 4},
+    {27, &kUnfolds, 5},
+    {28, &kUnfolds, 6},
+    {29, &kUnfolds, 7},
+    {30, &kUnfolds, 8},
+    {31, &kUnfolds, 9},
+    {32, &kUnfolds, 10},
+    {33, &kUnfolds, 11},
+    {34, &kUnfolds, 12},
+    {35, &kUnfolds, 13},
+    {36, &kUnfolds, 14},
+    {37, &kUnfolds, 15},
+    {38, &kUnfolds, 16},
+    {39, &kUnfolds, 17},
+    {40, &kUnfolds, 18},
+    {41, &kUnfolds, 19},
+    {42, &kUnfolds, 20},
+    {43, &kUnfolds, 21},
+    {44, &kUnfolds, 22},
+    {45, &kUnfolds, 23},
+    {46, &kUnfolds, 24},
+    {47, &kUnfolds, 25},
+    {48, &kUnfolds, 26},
+    {49, &kUnfolds, 27},
+    {50, &kUnfolds, 28},
+    {51, &kUnfolds, 29},
+    {52, &kUnfolds, 30},
+    {53, &kUnfolds, 31},
+    {54, &kUnfolds, 32},
+    {55, &kUnfolds, 33},
+    {56, &kUnfolds, 34},
+    {57, &kUnfolds, 35},
+    {58, &kUnfolds, 36},
+    {59, &kUnfolds, 37},
+    {60, &kUnfolds, 38},
+    {61, &kUnfolds, 39},
+    {62, &kUnfolds, 40},
+    {63, &kUnfolds, 41},
+    {64, &kUnfolds, 42},
+    {65, &kLineDrops, 1},
+    {66, &kLineDrops, 2},
+    {67, &kLineDrops, 3},
+    {68, &kLineDrops, 4},
+    {69, &kBoxes, 1},
+    {70, &kBoxes, 2},
+    {71, &kEllipses, 1},
+    {72, &kEllipses, 2},
+    {73, &kEllipses, 3},
+    {74, &kEllipses, 4},
+    {75, &kEllipses, 5},
+    {76, &kEllipses, 6},
+    {77, &kPolygons, 1},
+    {78, &kPolygons, 2},
+    {79, &kPolygons, 3},
+    {80, &kPolygons, 4},
+    {81, &kPolygons, 5},
+    {82, &kPolygons, 6},
+    {83, &kPolygons, 7},
+    {84, &kPolygons, 8},
+    {85, &kPolygons, 9},
+    {86, &kPolygons, 10},
+    {87, &kPolygons, 11},
+    {88, &kPolygons, 12},
+    {89, &kPolygons, 13},
+    {90, &kPolygons, 14},
+    {91, &kPolygons, 15},
+    {92, &kPolygons, 16},
+    {93, &kPolygons, 17},
+    {94, &kPolygons, 18},
+    {95, &kPolygons, 19},
+    {96, &kRandomShapes, 1},
+    {97, &kRandomShapes, 2},
+    {98, &kRandomShapes, 3},
+    {99, &kRandomShapes, 4},
+    {100, &kRandomShapes, 5},
+    {101, &kSpiralSweeps, 1},
+    {102, &kSpiralSweeps, 2},
+    {103, &kZooms, 1},
+    {104, &kZooms, 2},
+    {105, &kZooms, 3},
+    {106, &kZooms, 4},
+    {107, &kZooms, 5},
+    {108, &kZooms, 6},
+    {109, &kZooms, 7},
+    {110, &kZooms, 8},
+    {111, &kZooms, 9},
+    {112, &kZooms, 10},
+    {113, &kZooms, 11},
+    {114, &kZooms, 12},
+    {115, &kFades, 1},
+    {116, &kFades, 2},
+    {117, &kFadeUnfolds, 1},
+    {118, &kFadeUnfolds, 2},
+    {119, &kFadeUnfolds, 3},
+    {120, &kFadeUnfolds, 4},
 }};
+
+constexpr bool numberedInOrder() {
+  for (int i = 0; i < kEffectCount; ++i) {
+    if (kDispatch[i].effect != i + 1) return false;
+  }
+  return true;
+}
+static_assert(numberedInOrder(), "row i of the dispatch is effect i + 1");
+
+// The dispatch rows with the names of the same effects (both tables run 1..120 in order).
+std::array<CatalogueRow, kEffectCount> named() {
+  std::array<CatalogueRow, kEffectCount> rows;
+  for (int i = 0; i < kEffectCount; ++i) {
+    rows[i] = {kDispatch[i].effect, EffectNames()[i].name, kDispatch[i].family, kDispatch[i].kind};
+  }
+  return rows;
+}
 
 }  // namespace
 
-std::span<const CatalogueRow> Catalogue() { return kCatalogue; }
+std::span<const CatalogueRow> Catalogue() {
+  static const std::array<CatalogueRow, kEffectCount> rows = named();
+  return rows;
+}
 
 const CatalogueRow& CatalogueRowOf(int effect) {
   if (!IsEffectNumber(effect)) throw std::out_of_range("no effect " + std::to_string(effect));
-  return kCatalogue[effect - 1];
+  return Catalogue()[effect - 1];
 }
 
-std::string_view EffectName(int effect) { return IsEffectNumber(effect) ? kCatalogue[effect - 1].name : std::string_view(); }
+std::string_view EffectName(int effect) { return EffectNameOf(effect); }
 
 int RandomEffect(const std::string& selection) {
   if (selection.empty()) return 0;

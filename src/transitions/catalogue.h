@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 120 effects, one row each: the name in list order, the family that
-// draws it and its kind within the family. Dispatch, names, the builder's
-// checks, the tests and the benchmarks all read this one table.
+// draws it and its kind within the family. Dispatch, the panel's list, the
+// tests and the benchmarks read this one table; its names are those of
+// package/effect_names.h, which the builder reads without Qt.
 #pragma once
 
 #include <span>
