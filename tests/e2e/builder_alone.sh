@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# lumapack builds, inspects, extracts, installs and uninstalls on a machine
-# without Qt and without any media library: they are hidden here in a private
-# mount namespace (each library file covered by an empty one, so loading it
-# fails). What draws is lumapack-render's: without it, `render` says so.
+# lumapack builds, inspects, extracts, installs and uninstalls, and lists the
+# effects by name, on a machine without Qt and without any media library:
+# they are hidden here in a private mount namespace (each library file
+# covered by an empty one, so loading it fails). What draws is
+# lumapack-render's: without it, `render` says so.
 source "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
@@ -12,6 +13,9 @@ head -c 4000 /dev/urandom >clip.webm
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\4\0\377\57\0' >tune.mid
 cat >saver.toml <<TOML
 title = "Alone"
+[defaults]
+effects = ["Crossfade", "zooms"]
+stretch = "fit if larger"
 [[items]]
 file = "red.png"
 [[items]]
@@ -42,6 +46,7 @@ export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WO
 if "$BUILD/lumasaver" --version >/dev/null 2>&1; then echo "lumasaver started without Qt"; exit 3; fi
 bin/lumapack build saver.toml -o Alone.scr --engine bin/lumasaver >build.log 2>&1
 bin/lumapack inspect Alone.scr >inspect.log 2>&1
+bin/lumapack effects >effects.log 2>&1
 bin/lumapack extract Alone.scr out >extract.log 2>&1
 bin/lumapack install Alone.scr >install.log 2>&1
 cmp Alone.scr "\$XDG_DATA_HOME/lumagrove/savers/Alone.scr" >>install.log 2>&1
@@ -61,6 +66,10 @@ fi
 grep -q "wrote Alone.scr (3 items)" build.log || fail "build: $(cat build.log)"
 grep -q "ItemCount: 3" inspect.log || fail "inspect: $(cat inspect.log)"
 grep -q "MelodyCount: 1" inspect.log || fail "inspect: $(cat inspect.log)"
+grep -q 'default_effects: \[103 "Zoom In", .*, 114 "Quattro Zoom In", 115 "Crossfade"\]' inspect.log &&
+  grep -q "DefaultStretch: 4" inspect.log || fail "inspect: $(cat inspect.log)"
+[ "$(grep -c '^ *[0-9]\+  ' effects.log)" = 120 ] && grep -q '^115  Crossfade  *fades$' effects.log ||
+  fail "effects: $(cat effects.log)"
 for file in red.png blue.gif clip.webm tune.mid; do
   extracted=$(find out -type f -name "*.${file##*.}" | head -n 1)
   [ -n "$extracted" ] && cmp -s "$extracted" "$file" || fail "extract: $file not extracted as it was: $(ls -R out)"

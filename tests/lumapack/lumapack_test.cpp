@@ -283,14 +283,19 @@ TEST_F(LumapackTest, InspectShowsEveryPartAsTextAndJson) {
   ASSERT_EQ(build(kFullManifest).status, 0);
   auto text = runLumapack({"inspect", output().string()});
   ASSERT_EQ(text.status, 0) << text.errors;
-  for (const char* expected : {"ItemCount: 3", "title: \"Lumagrove T\u00E9st\"", "default_effects: [1, 22, 120]",
-                               "ItemEffects: [5, 6]", "CaptionText: \"Hello, world\"", "MaskKind: 1",
+  for (const char* expected : {"ItemCount: 3", "title: \"Lumagrove T\u00E9st\"",
+                               "default_effects: [1 \"Slide From Up Left\", 22 \"Blinds Slide Left\", "
+                               "120 \"Fade Unfold From Bottom\"]",
+                               "ItemEffects: [5 \"Slide From Left\", 6 \"Slide From Right\"]",
+                               "CaptionText: \"Hello, world\"", "MaskKind: 1",
                                "translations: \"Screen Saver\\r\\nAbout=Info\"", "LogoTransparentColor: 16711935"}) {
     EXPECT_NE(text.out.find(expected), std::string::npos) << expected;
   }
   auto json = runLumapack({"inspect", output().string(), "--json"});
   ASSERT_EQ(json.status, 0);
-  for (const char* expected : {"\"ItemCount\": 3", "\"items\": [", "\"ItemEffects\": [5, 6]",
+  for (const char* expected : {"\"ItemCount\": 3", "\"items\": [",
+                               "\"ItemEffects\": [{\"number\": 5, \"name\": \"Slide From Left\"}, "
+                               "{\"number\": 6, \"name\": \"Slide From Right\"}]",
                                "\"StandaloneAllowed\": false", "\"package_start\": 4096"}) {
     EXPECT_NE(json.out.find(expected), std::string::npos) << expected;
   }
@@ -441,6 +446,21 @@ const BadManifest kBadManifests[] = {
     {"bad order name", "title = \"T\"\n[defaults]\ndisplay_order = \"sorted\"\n",
      "defaults.display_order: must be one of"},
     {"unknown tab", "title = \"T\"\nhide_tabs = [\"colours\"]\n", "saver.toml:2: hide_tabs: each name must be"},
+    {"misspelt effect", "title = \"T\"\n[defaults]\neffects = [\n  \"Crossfade\",\n  \"Zoom Inn\",\n]\n",
+     "saver.toml:5: defaults.effects: \"Zoom Inn\" is no effect's name or family: `lumapack effects` lists them"},
+    {"unknown family in an item", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\neffects = [\"wipes\"]\n",
+     "saver.toml:4: items[0].effects: \"wipes\" is no effect's name or family"},
+    {"effect neither number nor name", "title = \"T\"\n[defaults]\neffects = [1.5]\n",
+     "saver.toml:3: defaults.effects: each effect is a number, a name or a family"},
+    {"effects not a list", "title = \"T\"\n[defaults]\neffects = \"all\"\n",
+     "saver.toml:3: defaults.effects: must be a list of effects"},
+    {"unknown size mode", "title = \"T\"\n[defaults]\nstretch = \"fill\"\n",
+     "saver.toml:3: defaults.stretch: must be one of \"fit\", \"stretch\", \"unchanged\", \"unchanged random\", "
+     "\"fit if larger\", \"fit if larger random\" or their number 0..5"},
+    {"size mode number out of range", "title = \"T\"\n[defaults]\nstretch = -1\n",
+     "saver.toml:3: defaults.stretch: -1 is out of range 0..5"},
+    {"item size mode out of range", "title = \"T\"\n[[items]]\nfile = \"photo.jpg\"\nstretch = -2\n",
+     "saver.toml:4: items[0].stretch: -2 is out of range -1..5"},
     {"TOML syntax", "title = \"T\"\n[[items]\n", "saver.toml:2:"},
 };
 

@@ -12,6 +12,7 @@
 #include "arguments.h"
 #include "base/version.h"
 #include "build_warnings.h"
+#include "effect_list.h"
 #include "extract.h"
 #include "folder_manifest.h"
 #include "partial_output.h"
@@ -208,6 +209,8 @@ const Command kCommands[] = {
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return init(args, out, errors); }},
     {"inspect", "lumapack inspect FILE [--json]",
      [](const Arguments& args, std::ostream& out, std::ostream&) { return inspect(args, out); }},
+    {"effects", "lumapack effects [--json]",
+     [](const Arguments& args, std::ostream& out, std::ostream&) { return listEffects(args, out); }},
     {"extract", "lumapack extract FILE DIR",
      [](const Arguments& args, std::ostream& out, std::ostream& errors) { return extract(args, out, errors); }},
     {"effect", "lumapack effect N --size WxH --steps n --out DIR [--old A.png --new B.png]", nullptr,

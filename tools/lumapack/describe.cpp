@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "package/effect_names.h"
 #include "package/package_layout.h"
 #include "package/windows1252.h"
 
@@ -15,9 +16,16 @@ constexpr std::array<const char*, kStringCount> kStringNames = {
     "reserved7",   "reserved8",  "reserved9",   "reserved10",     "f1_link",       "exit_link",
     "banner_link", "exit_banner_link", "reserved15", "reserved16", "default_effects", "translations"};
 
+// What the show makes of a selection's code: an effect, none (0), or one at
+// random (a code past the last effect).
+std::string effectNameOf(int code) {
+  if (code == 0) return "no effect";
+  return IsEffectNumber(code) ? std::string(EffectNameOf(code)) : "an effect at random";
+}
+
 Report effectList(const std::string& codes) {
   ReportList list;
-  for (unsigned char code : codes) list.push_back({int64_t{code}});
+  for (unsigned char code : codes) list.push_back({NamedNumber{code, effectNameOf(code)}});
   return {list};
 }
 

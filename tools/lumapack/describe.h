@@ -10,7 +10,7 @@
 namespace lumagrove::lumapack {
 
 // Every directory field, string and record. Text is shown as Unicode; effect
-// selections as lists of effect numbers.
+// selections as lists of effect numbers, each with its name.
 Report describePackage(const std::string& file, const Package& package);
 
 }  // namespace lumagrove::lumapack

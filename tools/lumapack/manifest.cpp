@@ -18,6 +18,7 @@
 #include "package/stored_file.h"
 #include "package/windows1252.h"
 #include "package/effect_codes.h"
+#include "package/effect_names.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -111,18 +112,21 @@ class TableReader {
     return static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
   }
 
-  // One of `names`, or its index as a number.
-  int32_t choice(std::string_view key, std::span<const std::string_view> names, int32_t otherwise) {
+  // One of `names` (case, spaces, hyphens and underscores ignored), or its
+  // index as a number; `lowest` below 0 also takes the numbers up to 0 (an
+  // item's -1: the settings' choice).
+  int32_t choice(std::string_view key, std::span<const std::string_view> names, int32_t otherwise, int lowest = 0) {
     if (!has(key)) return otherwise;
     const toml::node* node = table_.get(key);
-    if (node->is_integer()) return integer(key, 0, int64_t(names.size()) - 1, otherwise);
+    if (node->is_integer()) return integer(key, lowest, int64_t(names.size()) - 1, otherwise);
     auto text = node->is_string() ? node->value<std::string>() : std::nullopt;
     for (std::size_t i = 0; text && i < names.size(); ++i) {
-      if (*text == names[i]) return static_cast<int32_t>(i);
+      if (ComparableName(*text) == ComparableName(names[i])) return static_cast<int32_t>(i);
     }
     std::string list;
     for (auto name : names) list += (list.empty() ? "" : ", ") + std::string("\"") + std::string(name) + "\"";
-    fail(key, "must be one of " + list + " or their number 0.." + std::to_string(names.size() - 1));
+    fail(key, "must be one of " + list + " or their number " + std::to_string(lowest) + ".." +
+                  std::to_string(names.size() - 1));
   }
 
   // A list of names, each one of `names`; their indices.
@@ -144,21 +148,39 @@ class TableReader {
     return chosen;
   }
 
-  // A list of effect numbers of the catalogue, stored one byte per effect.
-  std::string effects(std::string_view key, std::size_t maxCount, std::string otherwise = {}) {
+  // A list of effects, each a number 1..120, an effect's name, a family's
+  // name or "all"; stored one byte per effect, in ascending order, each once
+  // (as the configuration panel stores a selection), so that every selection
+  // fits an item's field.
+  static_assert(kEffectCount <= kMaxShortString);
+  std::string effects(std::string_view key, std::string otherwise = {}) {
     if (!has(key)) return otherwise;
     const toml::array* list = table_.get(key)->as_array();
-    if (!list) fail(key, "must be a list of effect numbers");
-    if (list->size() > maxCount) fail(key, "has more effects than the field holds");
-    std::string codes;
+    if (!list) fail(key, "must be a list of effects (numbers, names or families: `lumapack effects` lists them)");
+    std::set<int> chosen;
     for (const auto& entry : *list) {
-      auto number = entry.is_integer() ? entry.value<int64_t>() : std::nullopt;
-      if (!number || !IsEffectNumber(static_cast<int>(std::clamp<int64_t>(*number, -1, INT32_MAX)))) {
+      for (int effect : effectsOf(entry, key)) chosen.insert(effect);
+    }
+    std::string codes;
+    for (int effect : chosen) codes += static_cast<char>(effect);
+    return codes;
+  }
+
+  std::vector<int> effectsOf(const toml::node& entry, std::string_view key) const {
+    if (const auto* number = entry.as_integer()) {
+      if (!IsEffectNumber(static_cast<int>(std::clamp<int64_t>(number->get(), -1, INT32_MAX)))) {
         fail(entry.source(), key, "effect numbers run from 1 to " + std::to_string(kEffectCount));
       }
-      codes += static_cast<char>(*number);
+      return {static_cast<int>(number->get())};
     }
-    return codes;
+    if (const auto* word = entry.as_string()) {
+      std::vector<int> named = EffectsNamed(word->get());
+      if (named.empty()) {
+        fail(entry.source(), key, "\"" + word->get() + "\" is no effect's name or family: `lumapack effects` lists them");
+      }
+      return named;
+    }
+    fail(entry.source(), key, "each effect is a number, a name or a family: `lumapack effects` lists them");
   }
 
   // A file that must exist, relative to the manifest's folder.
@@ -205,6 +227,10 @@ class TableReader {
 
 constexpr std::array<std::string_view, 3> kDisplayOrders = {"sequential", "random", "shuffle"};
 constexpr std::array<std::string_view, 3> kPictureModes = {"tile", "fit", "center"};
+// The size-and-position modes 0..5 (package/stretch_mode.h).
+constexpr std::array<std::string_view, 6> kStretchModes = {"fit",           "stretch",
+                                                           "unchanged",     "unchanged random",
+                                                           "fit if larger", "fit if larger random"};
 
 // The extension of a stored file, as the engine will see it.
 std::string extensionOf(TableReader& reader, const fs::path& path, std::size_t maxLength) {
@@ -229,9 +255,9 @@ fs::path requiredFile(TableReader& reader) {
 void readDefaults(TableReader& r, PackageDirectory& d, std::string& effects) {
   d.DefaultSeconds = r.integer("seconds", 1, 60, 5);
   d.DefaultDisplayOrder = r.choice("display_order", kDisplayOrders, 0);
-  d.DefaultStretch = r.integer("stretch", 0, 5, 0);
+  d.DefaultStretch = r.choice("stretch", kStretchModes, 0);
   d.DefaultEffectSpeed = r.integer("effect_speed", 1, 10, 5);
-  effects = r.effects("effects", kMaxPackageString);
+  effects = r.effects("effects");
   d.DefaultLoop = r.flag("loop", true);
   d.DefaultMute = r.flag("mute", false);
   d.DefaultShuffleMelody = r.flag("shuffle_melody", false);
@@ -298,12 +324,12 @@ std::pair<ItemRecord, StoredInput> readItem(TableReader& r, int maskCount, int s
   auto path = requiredFile(r);
   item.Extension = extensionOf(r, path, 5);
   item.ItemSeconds = r.integer("seconds", -2, 86400, 0);
-  item.ItemStretch = r.integer("stretch", -1, 5, -1);
+  item.ItemStretch = r.choice("stretch", kStretchModes, -1, -1);
   item.MaskIndex = r.integer("mask", -1, maskCount - 1, -1);
   item.EntrySoundIndex = r.integer("entry_sound", -1, soundCount - 1, -1);
   item.PictureFlags = (r.flag("mirror", false) ? 1 : 0) | (r.flag("flip", false) ? 2 : 0) |
                       (r.flag("grayscale", false) ? 4 : 0);
-  item.ItemEffects = r.effects("effects", kMaxShortString);
+  item.ItemEffects = r.effects("effects");
   item.ItemEffectSpeed = r.integer("effect_speed", -1, 10, -1);
   if (item.ItemEffectSpeed == 0) r.fail("effect_speed", "must be 1..10, or -1 for the settings' effects");
   if (const toml::table* caption = r.subtable("caption")) {

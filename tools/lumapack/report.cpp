@@ -39,7 +39,14 @@ bool isListOfScalars(const ReportList& list) {
   return true;
 }
 
-void writeScalar(std::ostream& out, const Report& report) {
+// In JSON a named number is a small object; in text the number and its quoted name.
+void writeNamedNumber(std::ostream& out, const NamedNumber& named, bool json) {
+  out << (json ? "{\"number\": " : "") << named.number << (json ? ", \"name\": " : " ");
+  writeQuoted(out, named.name);
+  out << (json ? "}" : "");
+}
+
+void writeScalar(std::ostream& out, const Report& report, bool json) {
   if (const auto* number = std::get_if<int64_t>(&report.value)) out << *number;
   if (const auto* flag = std::get_if<bool>(&report.value)) out << (*flag ? "true" : "false");
   if (const auto* text = std::get_if<std::string>(&report.value)) writeQuoted(out, *text);
@@ -48,13 +55,14 @@ void writeScalar(std::ostream& out, const Report& report) {
     std::snprintf(text, sizeof text, "%.3f", *real);
     out << text;
   }
+  if (const auto* named = std::get_if<NamedNumber>(&report.value)) writeNamedNumber(out, *named, json);
 }
 
-void writeInlineList(std::ostream& out, const ReportList& list) {
+void writeInlineList(std::ostream& out, const ReportList& list, bool json) {
   out << '[';
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i) out << ", ";
-    writeScalar(out, list[i]);
+    writeScalar(out, list[i], json);
   }
   out << ']';
 }
@@ -63,12 +71,12 @@ void printTextAt(std::ostream& out, const std::string& name, const Report& repor
   std::string indent(2 * depth, ' ');
   if (isScalar(report)) {
     out << indent << name << ": ";
-    writeScalar(out, report);
+    writeScalar(out, report, false);
     out << '\n';
   } else if (const auto* list = std::get_if<ReportList>(&report.value)) {
     if (isListOfScalars(*list)) {
       out << indent << name << ": ";
-      writeInlineList(out, *list);
+      writeInlineList(out, *list, false);
       out << '\n';
       return;
     }
@@ -86,10 +94,10 @@ void printJsonAt(std::ostream& out, const Report& report, int depth) {
   std::string indent(2 * depth + 2, ' ');
   std::string closing(2 * depth, ' ');
   if (isScalar(report)) {
-    writeScalar(out, report);
+    writeScalar(out, report, true);
   } else if (const auto* list = std::get_if<ReportList>(&report.value)) {
     if (isListOfScalars(*list)) {
-      writeInlineList(out, *list);
+      writeInlineList(out, *list, true);
       return;
     }
     out << "[\n";

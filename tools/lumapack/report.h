@@ -16,8 +16,15 @@ struct ReportField;
 using ReportList = std::vector<Report>;
 using ReportFields = std::vector<ReportField>;
 
+// A number shown with its name: an effect, 115 "Crossfade"; in JSON
+// {"number": 115, "name": "Crossfade"}.
+struct NamedNumber {
+  int64_t number;
+  std::string name;
+};
+
 struct Report {
-  std::variant<int64_t, bool, std::string, ReportList, ReportFields, double> value;
+  std::variant<int64_t, bool, std::string, ReportList, ReportFields, double, NamedNumber> value;
 };
 
 struct ReportField {
