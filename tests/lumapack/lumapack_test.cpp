@@ -12,7 +12,6 @@
 #include "drawing_commands.h"
 #include "effect.h"
 #include "folder_manifest.h"
-#include "transitions/catalogue.h"
 #include "files.h"
 #include "manifest.h"
 #include "package/byte_source.h"
@@ -694,7 +693,21 @@ class FolderBuildTest : public LumapackTest {
   std::filesystem::path folder_;
 };
 
-TEST_F(FolderBuildTest, EveryUsableFileInNaturalOrderWithTheFoldersNameAndEveryEffect) {
+// A photo show's defaults: eight seconds a picture; the crossfade, the fading
+// unfolds and the zooms at speed 9.
+void expectPhotoDefaults(const Package& package) {
+  std::string soft;
+  for (int effect = 103; effect <= 120; ++effect) {
+    if (effect != 116) soft += static_cast<char>(effect);  // not Fade To Black
+  }
+  EXPECT_EQ(package.string(kDefaultEffects).bytes(), soft);
+  EXPECT_EQ(package.directory.DefaultSeconds, 8);
+  EXPECT_EQ(package.directory.DefaultEffectSpeed, 9);
+  EXPECT_EQ(package.directory.DefaultStretch, 0);
+  EXPECT_FALSE(package.directory.DefaultShuffleMelody);
+}
+
+TEST_F(FolderBuildTest, EveryUsableFileInNaturalOrderWithTheFoldersNameAndThePhotoDefaults) {
   const RunResult result = buildFrom({});
   ASSERT_EQ(result.status, 0) << result.errors;
   EXPECT_NE(result.errors.find("skipped notes.txt"), std::string::npos) << result.errors;
@@ -703,10 +716,7 @@ TEST_F(FolderBuildTest, EveryUsableFileInNaturalOrderWithTheFoldersNameAndEveryE
   ASSERT_EQ(package.melodies.size(), 1u);
   EXPECT_EQ(package.melodies[0].Extension, ".mp3");
   EXPECT_EQ(package.string(kTitle).bytes(), "Holiday 2026");
-  EXPECT_EQ(package.string(kDefaultEffects).bytes().size(), Catalogue().size());
-  EXPECT_EQ(package.directory.DefaultSeconds, 5);
-  EXPECT_EQ(package.directory.DefaultStretch, 0);
-  EXPECT_FALSE(package.directory.DefaultShuffleMelody);
+  expectPhotoDefaults(package);
 }
 
 TEST_F(FolderBuildTest, RecursiveTakesSubfoldersAndTitleNamesIt) {
@@ -866,6 +876,13 @@ TEST_F(FolderBuildTest, InitWritesTheManifestThatBuildsTheSameAndNeverReplacesOn
                                        "--engine", (dir_ / "engine").string()});
   ASSERT_EQ(built.status, 0) << built.errors;
   EXPECT_EQ(extensions(readOutput()), (std::vector<std::string>{".webm", ".PNG", ".jpg"}));
+  expectPhotoDefaults(readOutput());
+  // The effects and the size mode are written as names, one effect a line.
+  const std::size_t effects = written.find("\neffects = [\n  \"Crossfade\",\n  \"Fade Unfold From Left\",\n");
+  ASSERT_NE(effects, std::string::npos) << written;
+  const std::string list = written.substr(effects, written.find("]", effects) - effects);
+  EXPECT_EQ(list.find_first_of("0123456789"), std::string::npos) << list;
+  EXPECT_NE(written.find("\nstretch = \"fit\""), std::string::npos) << written;
   writeText(folder_ / "saver.toml", "title = \"Mine\"\n");
   EXPECT_EQ(runLumapack({"init", folder_.string()}).status, 1);
   EXPECT_EQ(readText(folder_ / "saver.toml"), "title = \"Mine\"\n");

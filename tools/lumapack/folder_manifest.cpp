@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "file_signatures.h"
-#include "package/effect_codes.h"
+#include "package/effect_names.h"
 #include "package/item_kind.h"
 #include "package/windows1252.h"
 
@@ -87,24 +87,41 @@ FolderFiles filesOf(const FolderRequest& request) {
   return found;
 }
 
-std::string allEffects() {
-  std::string list = "[";
-  for (int effect = 1; effect <= kEffectCount; ++effect) {
-    list += std::to_string(effect) + (effect == kEffectCount ? "]" : effect % 20 == 0 ? ",\n           " : ", ");
-  }
-  return list;
+// The defaults of a photo show. Each picture stays 8 s after its change,
+// which takes about 2 s on a screen 1920 pixels wide at speed 9 (the step
+// count 1920 div 9, rounded down to 212, makes 212 frames of at least 9 ms
+// for a zoom or fading unfold); a slow change and a soft one: the crossfade,
+// the fading unfolds and the zooms. The configuration panel offers all 120.
+constexpr int kPhotoSeconds = 8;
+constexpr int kPhotoEffectSpeed = 9;
+constexpr int kPhotoEffects[] = {115, 117, 118, 119, 120, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114};
+
+std::string photoEffects() {
+  std::string list = "[\n";
+  for (int effect : kPhotoEffects) list += "  " + tomlString(EffectNameOf(effect)) + ",\n";
+  return list + "]";
+}
+
+// "key = value", its comment lined up with the others'.
+std::string setting(const std::string& key, const std::string& value, std::string_view comment) {
+  std::string line = key + " = " + value;
+  line.resize(std::max<std::size_t>(line.size() + 1, 29), ' ');
+  return line + "# " + std::string(comment) + "\n";
 }
 
 std::string head(const std::string& title) {
   return "# Made by lumapack from a folder: edit it, then build it with\n"
          "#   lumapack build saver.toml -o OUT.scr\n"
          "title = " + tomlString(title) + "\n\n"
-         "[defaults]\n"
-         "seconds = 5                 # 1..60, the display time of each item\n"
-         "stretch = 0                 # 0 fit to the screen, 1 stretch, 2 unchanged centred\n"
-         "shuffle_melody = false      # the music in order\n"
-         "# Every transition effect; the user narrows them in the configuration panel.\n"
-         "effects = " + allEffects() + "\n";
+         "[defaults]\n" +
+         setting("seconds", std::to_string(kPhotoSeconds), "1..60, how long each picture stays after its transition") +
+         setting("stretch", "\"fit\"", "fit, stretch, unchanged, unchanged random, fit if larger, fit if larger random") +
+         setting("effect_speed", std::to_string(kPhotoEffectSpeed), "1 (slow, smooth) .. 10 (fast): 9 takes about 2 s") +
+         setting("shuffle_melody", "false", "the music in order") +
+         "# The transitions that suit photos: gentle fades and zooms. Effects are\n"
+         "# named, numbered 1..120 or chosen by family (\"slides\", \"zooms\", \"all\"...):\n"
+         "# `lumapack effects` lists them. The configuration panel offers all 120.\n"
+         "effects = " + photoEffects() + "\n";
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ struct FolderRequest {
 // and only those that stay inside the folder), named relative to it (the
 // manifest is the folder's saver.toml), in natural name order
 // ("2.jpg" before "10.jpg"), as items and melodies, with the defaults a
-// user wants at first: fitted to the screen, every effect, five seconds,
-// music in order. Throws std::runtime_error when the folder cannot be read
+// photo show wants: fitted to the screen, eight seconds, soft transitions
+// (crossfade, fading unfolds, zooms) of about two seconds, music in order. Throws std::runtime_error when the folder cannot be read
 // or holds nothing a show can use (the message lists what was skipped).
 FolderManifest ManifestOfFolder(const FolderRequest& request);
 
