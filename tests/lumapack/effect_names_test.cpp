@@ -16,6 +16,7 @@
 #include "files.h"
 #include "package/byte_source.h"
 #include "package/package_reader.h"
+#include "run_lumapack.h"
 #include "transitions/catalogue.h"
 
 namespace lumagrove::lumapack {
@@ -25,18 +26,6 @@ using lumagrove::testing::readText;
 using lumagrove::testing::TempDir;
 using lumagrove::testing::writeBytes;
 using lumagrove::testing::writeText;
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string errors;
-};
-
-RunResult runLumapack(const std::vector<std::string>& arguments) {
-  std::ostringstream out, errors;
-  int status = run(arguments, out, errors, InProcessDrawingCommands());
-  return {status, out.str(), errors.str()};
-}
 
 std::vector<int> range(int first, int last) {
   std::vector<int> numbers(static_cast<std::size_t>(last - first + 1));

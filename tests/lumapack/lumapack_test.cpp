@@ -16,6 +16,7 @@
 #include "manifest.h"
 #include "package/byte_source.h"
 #include "package/package_reader.h"
+#include "run_lumapack.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -25,18 +26,6 @@ using lumagrove::testing::readText;
 using lumagrove::testing::TempDir;
 using lumagrove::testing::writeBytes;
 using lumagrove::testing::writeText;
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string errors;
-};
-
-RunResult runLumapack(const std::vector<std::string>& arguments) {
-  std::ostringstream out, errors;
-  int status = run(arguments, out, errors, InProcessDrawingCommands());
-  return {status, out.str(), errors.str()};
-}
 
 // A manifest that uses every key, with its files.
 class LumapackTest : public ::testing::Test {
