@@ -76,9 +76,12 @@ set(CPACK_DEBIAN_LUMAGROVE-FLASH_PACKAGE_NAME lumagrove-flash)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH-PLAYER_PACKAGE_NAME lumagrove-flash-player)
 set(CPACK_DEBIAN_LUMAGROVE-FLASH-PLAYER_PACKAGE_ARCHITECTURE all)
 # The engine opens the media libraries by SONAME; lumapack-render links them,
-# so the shared-library dependencies name each once, with its version. Not
-# linked but needed: the sound font the synthesizer loads, and Qt's image
-# formats plug-ins (TIFF pictures show nothing without them).
+# so the shared-library dependencies name each once, with its version. libheif
+# (with its HEVC and AV1 decoders) is among them, a dependency rather than a
+# recommendation: HEIC is what phones write, and lumapack-render decodes every
+# picture of a build. Not linked but needed: the sound font the synthesizer
+# loads, and Qt's image formats plug-ins (TIFF and WebP pictures show nothing
+# without them).
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_DEPENDS "timgm6mb-soundfont, qt6-image-formats-plugins")
 # What locks the desktop after a show: beside XScreenSaver, with xss-lock, and on Wayland.
 set(CPACK_DEBIAN_LUMAGROVE_PACKAGE_SUGGESTS "xsecurelock, xss-lock, swayidle")

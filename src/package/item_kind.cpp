@@ -15,6 +15,10 @@ constexpr std::array kKnownExtensions = {
     KnownExtension{".png", FileKind::Picture}, KnownExtension{".bmp", FileKind::Picture},
     KnownExtension{".dib", FileKind::Picture}, KnownExtension{".tif", FileKind::Picture},
     KnownExtension{".tiff", FileKind::Picture}, KnownExtension{".ico", FileKind::Picture},
+    // What phones and the web write: WebP (its first frame when animated),
+    // HEIF (HEIC from HEVC) and AVIF (AV1).
+    KnownExtension{".webp", FileKind::Picture}, KnownExtension{".heic", FileKind::Picture},
+    KnownExtension{".heif", FileKind::Picture}, KnownExtension{".avif", FileKind::Picture},
     KnownExtension{".gif", FileKind::Gif},
     KnownExtension{".swf", FileKind::Flash}, KnownExtension{".fla", FileKind::Flash},
     // Videos: the classic formats, the ones people keep clips in today, and

@@ -2,7 +2,8 @@
 // A shared library opened when one of its functions is first called rather
 // than when the program starts. The media libraries (mpv, FluidSynth,
 // FFmpeg) and the two hundred libraries they bring cost a start some 130 ms,
-// which the configuration panel and the preview never use.
+// which the configuration panel and the preview never use; libheif and its
+// decoders serve only HEIF and AVIF pictures.
 //
 // lumasaver is linked against none of them (see src/platform/CMakeLists.txt):
 // for each function it calls, a definition of the same name opens the
@@ -36,6 +37,9 @@ LazyLibrary& mpvLibrary();
 LazyLibrary& fluidsynthLibrary();
 LazyLibrary& avformatLibrary();
 LazyLibrary& avutilLibrary();
+// libheif and its decoders, opened at the first HEIF or AVIF picture; not
+// by openMediaLibraries(): a show without one never needs them.
+LazyLibrary& heifLibrary();
 
 // Opens them all now (in a program linked against them: nothing). A show does
 // so on a thread of its own once its first picture is painted, so that

@@ -13,7 +13,7 @@
 namespace lumagrove {
 namespace {
 
-enum class Reader { Jpeg, Gif, Qt };
+enum class Reader { Jpeg, Gif, Heif, Qt };
 
 struct ReaderFor {
   std::string_view extension;  // lower case, with the dot
@@ -21,7 +21,7 @@ struct ReaderFor {
   const char* qtFormat;
 };
 
-constexpr std::array<ReaderFor, 11> kReaders = {{
+constexpr std::array<ReaderFor, 15> kReaders = {{
     {".jpg", Reader::Jpeg, nullptr},
     {".jpeg", Reader::Jpeg, nullptr},
     {".jpe", Reader::Jpeg, nullptr},
@@ -33,6 +33,10 @@ constexpr std::array<ReaderFor, 11> kReaders = {{
     {".tif", Reader::Qt, "tiff"},
     {".tiff", Reader::Qt, "tiff"},
     {".ico", Reader::Qt, "ico"},
+    {".webp", Reader::Qt, "webp"},  // an animated one: its first frame
+    {".heic", Reader::Heif, nullptr},
+    {".heif", Reader::Heif, nullptr},
+    {".avif", Reader::Heif, nullptr},
 }};
 
 // Qt's image handlers refuse to allocate a picture above this many
@@ -107,6 +111,7 @@ LoadedPicture LoadPicture(const std::string& path, std::string_view extension, c
   switch (found->reader) {
     case Reader::Jpeg: return readJpeg(path, drawnSize);
     case Reader::Gif: return readGifFirstFrame(path);
+    case Reader::Heif: return readHeif(path);
     case Reader::Qt: break;
   }
   return readWithQt(path, found->qtFormat);

@@ -2,7 +2,9 @@
 // Reading picture files: the reader is chosen by the file's extension, as
 // the show's picture loader always did. JPEG through libjpeg-turbo (scaled in
 // the DCT domain when it will be drawn smaller, upright by its EXIF
-// orientation), GIF frame 0 through giflib, PNG, BMP, TIFF and ICO through Qt.
+// orientation), GIF frame 0 through giflib, HEIF and AVIF through libheif
+// (upright by the file's own rotation and mirror), PNG, BMP, TIFF, ICO and
+// WebP (an animated one's first frame) through Qt.
 #pragma once
 
 #include <string>

@@ -16,6 +16,9 @@ LoadedPicture readJpeg(const std::string& path, const DrawnSize& drawnSize);
 // The first frame on the GIF's canvas (GifCanvasRect), whose top left corner
 // is the picture's (0, 0).
 LoadedPicture readGifFirstFrame(const std::string& path);
+// The primary picture of a HEIF file (HEIC, AVIF), upright by the file's
+// own rotation and mirror, at full size.
+LoadedPicture readHeif(const std::string& path);
 
 // A GIF's logical screen and the rectangle of every frame, in the screen's
 // coordinates, from the descriptors alone (no pixel is decoded). A damaged

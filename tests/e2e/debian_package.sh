@@ -39,6 +39,9 @@ dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -q "qt6-image-format
   fail "lumagrove does not depend on Qt's image formats: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
 ! dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -Eq "libmpv2(,|$)" ||
   fail "a library is listed without its version: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
+# HEIC and AVIF pictures: the engine opens libheif by its SONAME, lumapack-render links it.
+dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends | grep -q "libheif1 (>= " ||
+  fail "lumagrove does not depend on libheif: $(dpkg-deb -f "$WORK/packages/lumagrove_"*.deb Depends)"
 
 remove_packages() {
   apt-get remove --purge -y -q lumagrove lumagrove-flash lumagrove-flash-player >/dev/null 2>&1 || true

@@ -13,6 +13,7 @@
 
 #include "platform/media_player.h"
 #include "platform/video_probe.h"
+#include "slideshow/picture_loader.h"
 
 namespace lumagrove {
 namespace {
@@ -38,6 +39,15 @@ TEST(LazyLibraryTest, EachMediaLibraryOpensAtTheFirstCallOfOneOfItsFunctions) {
   player->setFileName("/nonexistent/tune.ogg");
   EXPECT_THROW(player->open(), MediaError);
   EXPECT_TRUE(mapped("/libmpv.so"));
+}
+
+TEST(LazyLibraryTest, LibheifOpensAtTheFirstHeifPictureAndNotWithTheOthers) {
+  EXPECT_FALSE(mapped("/libheif.so"));
+  openMediaLibraries();
+  EXPECT_FALSE(mapped("/libheif.so")) << "a show without HEIF pictures never needs it";
+  const std::string heic = std::string(LUMAGROVE_PICTURE_FIXTURES) + "/upright.heic";
+  EXPECT_EQ(LoadPicture(heic, ".heic").image.size(), QSize(24, 16));
+  EXPECT_TRUE(mapped("/libheif.so"));
 }
 
 TEST(LazyLibraryTest, AShowOpensThemAllAtOnce) {

@@ -392,7 +392,7 @@ TEST(ItemKindTest, ByExtensionInAnyCase) {
       {".gif", ItemKind::Gif},      {".Swf", ItemKind::Flash},   {".MPEG", ItemKind::Video},
       {".wmv", ItemKind::Video},    {".jpg", ItemKind::Picture}, {".MTS", ItemKind::Video},  // camcorders
       {".m2ts", ItemKind::Video},   {".ts", ItemKind::Video},    {".vob", ItemKind::Video},  // DVDs
-      {".3gp", ItemKind::Video},    {".webp", ItemKind::Picture},  // no reader: the show skips it
+      {".3gp", ItemKind::Video},    {".webp", ItemKind::Picture},  // an animated one too: its first frame
       {".m4a", ItemKind::Picture},  // music is no item
   };
   for (const Case& c : cases) EXPECT_EQ(itemKindOf(c.extension), c.kind) << c.extension;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -318,6 +319,165 @@ TEST_F(PictureLoaderTest, QtReadsPngBmpTiffAndIcoByExtension) {
     LoadedPicture picture = LoadPicture(path.string(), extension);
     EXPECT_EQ(picture.image.size(), QSize(16, 8)) << extension;
     EXPECT_EQ(picture.image.pixel(1, 1), qRgb(255, 0, 0)) << extension;
+  }
+}
+
+// The WebP, HEIC and AVIF pictures of fixtures/ (make-phone-pictures.sh).
+std::filesystem::path phonePicture(const char* name) {
+  return std::filesystem::path(LUMAGROVE_PICTURE_FIXTURES) / name;
+}
+
+TEST_F(PictureLoaderTest, WebpHeicAndAvifShowUprightByTheirOwnRotationAndMirror) {
+  // Each shows 24 x 16, red above blue, however its pixels are stored.
+  struct Case {
+    const char* file;
+    const char* extension;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"upright.webp", ".webp", "upright, lossless"},
+      {"animated.webp", ".WEBP", "two frames, the second all blue: the first is the picture"},
+      {"upright.heic", ".heic", "upright, HEVC"},
+      {"upright.heic", ".HEIF", "the same under the other name"},
+      {"upright.avif", ".avif", "upright, AV1"},
+      {"turned.avif", ".avif", "a quarter turn clockwise, irot 1 turning it back"},
+      {"mirrored.avif", ".avif", "upside down, imir 0 mirroring it back"},
+      {"phone.avif", ".avif", "a quarter turn anticlockwise, irot 3 and an EXIF orientation 6: turned once"},
+      {"deep.avif", ".avif", "10 bits a channel"},
+  };
+  for (const Case& c : cases) {
+    const LoadedPicture picture = LoadPicture(phonePicture(c.file).string(), c.extension);
+    EXPECT_EQ(picture.naturalSize, QSize(24, 16)) << c.stored;
+    ASSERT_EQ(picture.image.size(), QSize(24, 16)) << c.stored;
+    EXPECT_EQ(picture.image.format(), QImage::Format_ARGB32) << c.stored;
+    for (const QPoint top : {QPoint(1, 1), QPoint(22, 6)}) {
+      EXPECT_TRUE(near(picture.image.pixel(top), qRgb(255, 0, 0))) << c.stored << ": " << std::hex << picture.image.pixel(top);
+    }
+    for (const QPoint bottom : {QPoint(1, 14), QPoint(22, 9)}) {
+      EXPECT_TRUE(near(picture.image.pixel(bottom), qRgb(0, 0, 255))) << c.stored << ": " << std::hex << picture.image.pixel(bottom);
+    }
+    EXPECT_EQ(qAlpha(picture.image.pixel(12, 8)), 255) << c.stored;
+  }
+}
+
+TEST_F(PictureLoaderTest, AnAvifKeepsItsTransparency) {
+  const LoadedPicture picture = LoadPicture(phonePicture("alpha.avif").string(), ".avif");
+  ASSERT_EQ(picture.image.size(), QSize(24, 16));
+  EXPECT_EQ(picture.image.pixel(3, 8), qRgb(255, 0, 0));  // opaque red on the left
+  EXPECT_EQ(qAlpha(picture.image.pixel(20, 8)), 0);       // clear on the right
+}
+
+// A copy of `fixture` whose every 'ispe' box (a HEIF picture's stored size) claims `side` x `side`.
+std::vector<uint8_t> heifClaiming(const char* fixture, uint32_t side) {
+  std::vector<uint8_t> bytes = testing::readBytes(phonePicture(fixture));
+  const std::string_view box("ispe");
+  int patched = 0;
+  for (std::size_t i = 0; i + 16 <= bytes.size(); ++i) {
+    if (!std::equal(box.begin(), box.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+    for (std::size_t at : {i + 8, i + 12}) {  // after the version and flags: width, height, big endian
+      for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<uint8_t>(side >> (24 - 8 * b));
+    }
+    ++patched;
+  }
+  EXPECT_GT(patched, 0) << fixture;
+  return bytes;
+}
+
+// A copy of the lossless upright.webp whose VP8L header claims `side` x `side`.
+std::vector<uint8_t> webpClaiming(uint32_t side) {
+  std::vector<uint8_t> bytes = testing::readBytes(phonePicture("upright.webp"));
+  EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "VP8L");
+  EXPECT_EQ(bytes.at(20), 0x2F);
+  // 14 bits of width - 1, 14 of height - 1, then the alpha and version bits, little endian.
+  uint32_t bits = bytes[21] | bytes[22] << 8 | bytes[23] << 16 | uint32_t(bytes[24]) << 24;
+  bits = (bits & 0xF0000000u) | (side - 1) | (side - 1) << 14;
+  for (int b = 0; b < 4; ++b) bytes[21 + b] = static_cast<uint8_t>(bits >> (8 * b));
+  return bytes;
+}
+
+// upright.heic as heif-enc writes it: a grid of one tile, the grid's record
+// in the item data box ('idat'), the item locations ('iloc', version 1) with
+// 32-bit offsets and lengths: item 1 the tile, in the file; item 2 the grid,
+// in the item data box. A copy with `length` for the data of item `item`.
+std::vector<uint8_t> heicWithItemLength(int item, uint32_t length) {
+  std::vector<uint8_t> bytes = testing::readBytes(phonePicture("upright.heic"));
+  const std::string_view iloc("iloc");
+  const auto at = static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), iloc.begin(), iloc.end()) - bytes.begin()) + 4;
+  EXPECT_EQ(bytes.at(at), 1);                                     // version
+  EXPECT_EQ((std::vector<uint8_t>{bytes[at + 4], bytes[at + 5]}), (std::vector<uint8_t>{0x44, 0x40}));  // sizes
+  // After version, flags, sizes and count: per item its id, method, file, base, extent count, offset, length.
+  const std::size_t lengthAt = at + 8 + static_cast<std::size_t>(item - 1) * 20 + 16;
+  for (int b = 0; b < 4; ++b) bytes[lengthAt + b] = static_cast<uint8_t>(length >> (24 - 8 * b));
+  return bytes;
+}
+
+// upright.heic whose grid record claims a picture of `width` x `height`.
+std::vector<uint8_t> heicGridClaiming(uint16_t width, uint16_t height) {
+  std::vector<uint8_t> bytes = testing::readBytes(phonePicture("upright.heic"));
+  const std::string_view idat("idat");
+  const auto at = static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end()) - bytes.begin()) + 4;
+  // Version 0, flags 0 (16-bit sizes), one row and one column of tiles.
+  EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4)),
+            (std::vector<uint8_t>{0, 0, 0, 0}));
+  bytes[at + 4] = static_cast<uint8_t>(width >> 8), bytes[at + 5] = static_cast<uint8_t>(width);
+  bytes[at + 6] = static_cast<uint8_t>(height >> 8), bytes[at + 7] = static_cast<uint8_t>(height);
+  return bytes;
+}
+
+TEST_F(PictureLoaderTest, PhonePicturesClaimingHugeSizesAreRefusedBeforeThatMuchIsAllocated) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"HEIC of 12000 x 12000", heifClaiming("upright.heic", 12000), ".heic"},
+      {"AVIF of 12000 x 12000", heifClaiming("upright.avif", 12000), ".avif"},
+      {"AVIF of 40000 x 40000", heifClaiming("upright.avif", 40000), ".avif"},
+      {"WebP of 16384 x 16384", webpClaiming(16384), ".webp"},
+      // The sizes libheif 1.15 takes on trust: a tile's data of 2 GB, past
+      // the file's end; a grid record past its item data box; a grid whose
+      // own record claims what its item's size box does not.
+      {"HEIC tile of 2 GB", heicWithItemLength(1, 0x7FFFFFFF), ".heic"},
+      {"HEIC grid record past its box", heicWithItemLength(2, 0x10000000), ".heic"},
+      {"HEIC grid of 20000 x 20000", heicGridClaiming(20000, 20000), ".heic"},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir_ / (std::string("liar") + c.extension);
+    testing::writeBytes(path, c.bytes);
+    EXPECT_THROW(LoadPicture(path.string(), c.extension), PictureError) << c.name;
+    const IsolatedLoad load = loadInChild(path, c.extension);
+    EXPECT_EQ(load.outcome, IsolatedLoad::Refused) << c.name;
+    EXPECT_LT(load.peakGrowthKb, kSmallGrowthKb) << c.name;
+  }
+}
+
+TEST_F(PictureLoaderTest, DamagedPhonePicturesFail) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* extension;
+  };
+  auto cut = [](const char* fixture, double share) {
+    std::vector<uint8_t> bytes = testing::readBytes(phonePicture(fixture));
+    bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
+    return bytes;
+  };
+  const std::vector<uint8_t> noise = testing::patternBytes(3000, 7);
+  const Case cases[] = {
+      {"HEIC cut in half", cut("upright.heic", 0.5), ".heic"},
+      {"HEIC without its last bytes", cut("upright.heic", 0.9), ".heic"},
+      {"AVIF cut in half", cut("upright.avif", 0.5), ".avif"},
+      {"WebP cut in half", cut("upright.webp", 0.5), ".webp"},
+      {"noise as HEIC", noise, ".heic"},
+      {"noise as AVIF", noise, ".avif"},
+      {"noise as WebP", noise, ".webp"},
+      {"a WebP as HEIC", testing::readBytes(phonePicture("upright.webp")), ".heic"},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir_ / (std::string("damaged") + c.extension);
+    testing::writeBytes(path, c.bytes);
+    EXPECT_THROW(LoadPicture(path.string(), c.extension), PictureError) << c.name;
   }
 }
 
