@@ -5,6 +5,7 @@
 # MADE_SEEDS adds seeds made at run time from small generated files:
 #   the path of lumapack  packages
 #   jpeg, gif             pictures of that kind (ImageMagick)
+#   heif, webp            pictures of that kind (heif-enc, avifenc, cwebp, img2webp)
 #   item                  every picture kind under every extension, for the item-picture fuzzer
 #   video                 short clips in the common containers (ffmpeg)
 # A dictionary beside this script named after the fuzzer (jpeg_reader.dict) is used when present.
@@ -87,6 +88,39 @@ video_seeds() {
   ffmpeg -v error -f lavfi -i sine=d=0.1 "$out/sound.ogg"
 }
 
+# Small HEIF pictures as Debian's encoders make them: HEIC, AVIF lossless
+# and lossy, turned (irot), mirrored (imir), with alpha, with 10 bits, with EXIF.
+heif_seeds() {
+  local out=$1 work
+  work=$(mktemp -d -p "$corpus" .heif.XXXX)
+  convert -size 16x12 gradient:red-blue "PNG24:$work/rgb.png"
+  convert -size 16x12 xc:none -fill '#8040c080' -draw 'rectangle 2,2 10,8' "PNG32:$work/alpha.png"
+  printf 'II*\000\010\000\000\000\001\000\022\001\003\000\001\000\000\000\006\000\000\000\000\000\000\000' >"$work/exif"
+  heif-enc -q 50 -o "$out/plain.heic" "$work/rgb.png" >/dev/null
+  avifenc -l "$work/rgb.png" "$out/lossless.avif" >/dev/null
+  avifenc --min 40 --max 50 "$work/rgb.png" "$out/lossy.avif" >/dev/null
+  avifenc --irot 1 "$work/rgb.png" "$out/turned.avif" >/dev/null
+  avifenc --imir 1 "$work/rgb.png" "$out/mirrored.avif" >/dev/null
+  avifenc "$work/alpha.png" "$out/alpha.avif" >/dev/null
+  avifenc -d 10 "$work/rgb.png" "$out/deep.avif" >/dev/null
+  avifenc --exif "$work/exif" "$work/rgb.png" "$out/exif.avif" >/dev/null
+  rm -rf "$work"
+}
+
+# Small WebP pictures: lossless, lossy, with alpha, and animated.
+webp_seeds() {
+  local out=$1 work
+  work=$(mktemp -d -p "$corpus" .webp.XXXX)
+  convert -size 16x12 gradient:red-blue "PNG24:$work/rgb.png"
+  convert -size 16x12 xc:blue "PNG24:$work/blue.png"
+  convert -size 16x12 xc:none -fill '#8040c080' -draw 'rectangle 2,2 10,8' "PNG32:$work/alpha.png"
+  cwebp -quiet -lossless "$work/rgb.png" -o "$out/lossless.webp"
+  cwebp -quiet -q 50 "$work/rgb.png" -o "$out/lossy.webp"
+  cwebp -quiet "$work/alpha.png" -o "$out/alpha.webp"
+  img2webp -d 100 "$work/rgb.png" "$work/blue.png" -o "$out/animated.webp" >/dev/null 2>&1
+  rm -rf "$work"
+}
+
 # One of each other kind the items may be.
 other_picture_seeds() {
   local out=$1
@@ -107,10 +141,12 @@ item_seeds() {
   pictures=$(mktemp -d -p "$corpus" .pictures.XXXX)
   jpeg_seeds "$pictures"
   gif_seeds "$pictures"
+  heif_seeds "$pictures"
+  webp_seeds "$pictures"
   other_picture_seeds "$pictures"
   local file index
   for file in "$pictures"/*; do
-    for index in $(seq 0 15); do
+    for index in $(seq 0 19); do
       { printf "\\$(printf '%03o' "$index")\\$(printf '%03o' $((index * 9 % 64)))\\$(printf '%03o' $((index % 8)))"
         cat "$file"; } >"$corpus/$(basename "$file").$index"
     done
@@ -122,6 +158,8 @@ case "$made" in
   "") ;;
   jpeg) jpeg_seeds "$corpus" ;;
   gif) gif_seeds "$corpus" ;;
+  heif) heif_seeds "$corpus" ;;
+  webp) webp_seeds "$corpus" ;;
   item) item_seeds ;;
   video) video_seeds "$corpus" ;;
   *) package_seeds "$made" ;;
@@ -131,10 +169,12 @@ options=(-max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=1024 -tim
 case "$made" in
   # A picture of the largest size allowed (100 megapixels) takes 400 MB in
   # one piece; composing it may hold two such copies.
-  jpeg | gif | item | video) options=(-max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1) ;;
+  jpeg | gif | heif | webp | item | video) options=(-max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1) ;;
 esac
 # The fuzzer's own dictionary (jpeg_reader.dict), else that of its seeds' kind.
 dictionary="$here/$(basename "$fuzzer" _fuzzer).dict"
 [ -f "$dictionary" ] || dictionary="$here/${made}_reader.dict"
 [ -f "$dictionary" ] && options+=(-dict="$dictionary")
+# Leaks of the system's libraries that are theirs, not ours (lsan.supp).
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$fuzzer" "${options[@]}" "$corpus" 2>&1 | tail -n 15
