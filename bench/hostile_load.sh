@@ -27,7 +27,9 @@ truncate -s 500M zeros.bmp
 for item in slow.png zeros.mp4 zeros.bmp; do
   printf 'title = "Hostile"\n[defaults]\nseconds = 1\neffects = []\n[[items]]\nfile = "red.jpg"\n[[items]]\nfile = "%s"\n' \
     "$item" >"$item.toml"
-  "$build/lumapack" build "$item.toml" -o "$item.scr" >/dev/null
+  # lumapack refuses zeros.bmp (no reader takes it) and would decode slow.png
+  # for seconds: packed as another tool may pack them.
+  "$build/tests/e2e/pack_unchecked" "$item.toml" "$item.scr" "$build/lumasaver"
 done
 
 # Runs $1 until its second item has begun to load, ends it with $2 (key or

@@ -20,8 +20,9 @@ package_seeds() {
   local lumapack=$1 src
   src=$(mktemp -d -p "$corpus" .src.XXXX)
   printf 'E' >"$src/engine"
-  printf 'JPEGDATA' >"$src/a.jpg"
-  printf 'PNG' >"$src/m.png"
+  # lumapack decodes every picture it packs: tiny real ones.
+  convert -size 2x2 xc:red "$src/a.jpg"
+  convert -size 2x2 xc:white "$src/m.png"
   printf 'snd' >"$src/s.wav"
   cat >"$src/one.toml" <<'TOML'
 title = "Seed Отпуск"

@@ -13,7 +13,8 @@ build() {  # $1: output, $2...: items
   shift
   printf 'title = "Blank"\n[defaults]\nseconds = 2\neffect_speed = 1\neffects = [5]\n' >blank.toml
   for item in "$@"; do printf '[[items]]\nfile = "%s"\n' "$item" >>blank.toml; done
-  "$BUILD/lumapack" build blank.toml -o "$out" >/dev/null 2>&1
+  # lumapack refuses pictures no reader takes; the show must bear them all the same.
+  "$BUILD/tests/e2e/pack_unchecked" blank.toml "$out" "$BUILD/lumasaver"
 }
 
 # show           items                 what the middle of the screen shows, in order

@@ -3,7 +3,8 @@
 # effects by name, on a machine without Qt and without any media library:
 # they are hidden here in a private mount namespace (each library file
 # covered by an empty one, so loading it fails). What draws is
-# lumapack-render's: without it, `render` says so.
+# lumapack-render's: without it, `render` says so, and `build` that it could
+# not decode the pictures.
 source "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
@@ -29,7 +30,7 @@ mkdir -p bin home
 cp "$BUILD/lumapack" "$BUILD/lumasaver" bin/  # no lumapack-render beside them
 
 hidden=$(ldconfig -p |
-  grep -E "lib(Qt6Core|Qt6Gui|Qt6Widgets|Qt6DBus|mpv|fluidsynth|avformat|avcodec|avutil|swscale|swresample|yuv|Xss|X11|xcb|pam|jpeg|gif)\.so\.[0-9]+ " |
+  grep -E "lib(Qt6Core|Qt6Gui|Qt6Widgets|Qt6DBus|mpv|fluidsynth|avformat|avcodec|avutil|swscale|swresample|yuv|Xss|X11|xcb|pam|jpeg|gif|heif)\.so\.[0-9]+ " |
   awk '{print $NF}' | xargs -r realpath | sort -u)
 [ "$(echo "$hidden" | wc -l)" -ge 15 ] || fail "too few libraries found to hide: $hidden"
 
@@ -64,6 +65,9 @@ else
 fi
 
 grep -q "wrote Alone.scr (3 items)" build.log || fail "build: $(cat build.log)"
+# lumapack-render decodes a build's pictures: without it the build says it could not.
+grep -q "warning: the pictures were not decoded to check them: .*lumapack-render, which decodes them, cannot be started" \
+  build.log || fail "build without lumapack-render: $(cat build.log)"
 grep -q "ItemCount: 3" inspect.log || fail "inspect: $(cat inspect.log)"
 grep -q "MelodyCount: 1" inspect.log || fail "inspect: $(cat inspect.log)"
 grep -q 'default_effects: \[103 "Zoom In", .*, 114 "Quattro Zoom In", 115 "Crossfade"\]' inspect.log &&

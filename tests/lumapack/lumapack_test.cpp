@@ -13,6 +13,7 @@
 #include "effect.h"
 #include "folder_manifest.h"
 #include "files.h"
+#include "picture_files.h"
 #include "manifest.h"
 #include "package/byte_source.h"
 #include "package/package_reader.h"
@@ -21,6 +22,7 @@
 namespace lumagrove::lumapack {
 namespace {
 
+using lumagrove::testing::pictureBytes;
 using lumagrove::testing::readBytes;
 using lumagrove::testing::readText;
 using lumagrove::testing::TempDir;
@@ -33,18 +35,18 @@ class LumapackTest : public ::testing::Test {
   void SetUp() override {
     files_ = {
         {"engine", lumagrove::testing::patternBytes(4096, 1)},
-        {"photo.jpg", lumagrove::testing::patternBytes(70000, 2)},
-        {"anim.GIF", lumagrove::testing::patternBytes(3000, 3)},
+        {"photo.jpg", pictureBytes("jpg", 2)},
+        {"anim.GIF", lumagrove::testing::tinyGif()},
         {"clip.mpeg", lumagrove::testing::patternBytes(600000, 4)},
-        {"mask.png", lumagrove::testing::patternBytes(500, 5)},
+        {"mask.png", pictureBytes("png", 5)},
         {"ding.wav", lumagrove::testing::patternBytes(800, 6)},
         {"song.mp3", lumagrove::testing::patternBytes(9000, 7)},
         {"tune.ogg", {}},
-        {"bg.jpg", lumagrove::testing::patternBytes(1200, 8)},
-        {"logo.png", lumagrove::testing::patternBytes(300, 9)},
+        {"bg.jpg", pictureBytes("jpg", 8)},
+        {"logo.png", pictureBytes("png", 9)},
         {"preview.bmp", lumagrove::testing::patternBytes(400, 10)},
         {"banner.bmp", lumagrove::testing::patternBytes(450, 11)},
-        {"bye.png", lumagrove::testing::patternBytes(350, 12)},
+        {"bye.png", pictureBytes("png", 12)},
         {"flash.ocx", lumagrove::testing::patternBytes(100, 13)},
         {"scan.tiffxx", lumagrove::testing::patternBytes(10, 14)},
     };
@@ -483,12 +485,12 @@ TEST_F(LumapackTest, LinksThatWillNeverBeOpenedAreWarnedOfAndTheBuildGoesOn) {
 
 TEST_F(LumapackTest, AnItemOfAKindNoShowPlaysIsWarnedOf) {
   QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
-  for (const char* name : {"photo.webp", "song.mp3"}) writeText(dir_ / name, "x");
-  auto result = build("title = \"Odd\"\n[[items]]\nfile = \"a.png\"\n[[items]]\nfile = \"photo.webp\"\n"
+  for (const char* name : {"drawing.svg", "song.mp3"}) writeText(dir_ / name, "x");
+  auto result = build("title = \"Odd\"\n[[items]]\nfile = \"a.png\"\n[[items]]\nfile = \"drawing.svg\"\n"
                       "[[items]]\nfile = \"song.mp3\"\n");
   EXPECT_EQ(result.status, 0) << result.errors;
   EXPECT_EQ(result.errors,
-            "lumapack: warning: items[1] (.webp) is no picture, animation, video or Flash movie a show plays: "
+            "lumapack: warning: items[1] (.svg) is no picture, animation, video or Flash movie a show plays: "
             "the show will skip it\n"
             "lumapack: warning: items[2] (.mp3) is no picture, animation, video or Flash movie a show plays: "
             "the show will skip it\n");
@@ -658,11 +660,9 @@ class FolderBuildTest : public LumapackTest {
     for (const char* name : {"song.mp3", "notes.txt", "clip.webm"}) {
       writeBytes(folder_ / name, lumagrove::testing::patternBytes(100, 1));
     }
-    // Pictures begin as their kind does; the rest of their bytes does not matter here.
-    for (const auto& [name, start] : {std::pair{"img10.jpg", "\xFF\xD8\xFF\xE0"}, std::pair{"img2.PNG", "\x89PNG\r\n\x1A\n"},
-                                      std::pair{"sub/deep.gif", "GIF89a"}}) {
-      writeText(folder_ / name, std::string(start) + std::string(100, 'x'));
-    }
+    writeBytes(folder_ / "img10.jpg", pictureBytes("jpg", 1));
+    writeBytes(folder_ / "img2.PNG", pictureBytes("png", 2));
+    writeBytes(folder_ / "sub/deep.gif", lumagrove::testing::tinyGif());
     writeBytes(dir_ / "engine", lumagrove::testing::patternBytes(4096, 1));
   }
 
@@ -797,7 +797,7 @@ TEST_F(FolderBuildTest, AFileThatDoesNotBeginAsItsKindIsSkippedAndNamed) {
   writeText(folder_ / "photo.jpeg", "\x89PNG\r\n\x1A\n" + std::string(50, 'x'));
   writeText(folder_ / "empty.tif", "");
   writeText(folder_ / "movie.swf", "ZWS" + std::string(50, 'x'));
-  writeText(folder_ / "scan.tif", std::string("MM\0*", 4) + std::string(50, 'x'));
+  writeBytes(folder_ / "scan.tif", pictureBytes("tiff", 3));
   const RunResult result = buildFrom({});
   ASSERT_EQ(result.status, 0) << result.errors;
   for (const char* skipped : {"shadow.jpg: its bytes are no JPEG picture", "noise.png: its bytes are no PNG picture",

@@ -16,6 +16,7 @@
 #include "extract.h"
 #include "folder_manifest.h"
 #include "partial_output.h"
+#include "picture_check.h"
 #include "xscreensaver_programs.h"
 #include "install.h"
 #include "describe.h"
@@ -98,6 +99,10 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (output.empty()) throw UsageError("build needs -o OUT");
   if (engine.empty()) engine = defaultEngine();
   PackagePlan plan = fromFolder ? planOfFolder(folder, folderOptions, errors) : loadManifest(manifest);
+  // A manifest made of a folder's files leaves out what no reader takes; one a user wrote names it and stops.
+  const bool madeOfFiles = fromFolder && folderManifest(folder.folder).empty();
+  CheckPictures(plan, madeOfFiles ? UnreadablePictures::LeaveOut : UnreadablePictures::Refuse,
+                fromFolder ? folder.folder / "saver.toml" : fs::path(manifest), errors);
   for (const auto& warning : BuildWarnings(plan)) errors << "lumapack: warning: " << warning << "\n";
   buildProgram(engine, plan, output);
   out << "lumapack: wrote " << output << " (" << plan.items.size() << (plan.items.size() == 1 ? " item" : " items")

@@ -17,15 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the package installed it, else where this build put it; never
-// beside this program, on PATH or in the current folder.
-fs::path renderProgram() {
-  return ChooseHelperProgram({LUMAGROVE_INSTALLED_RENDER_PROGRAM, LUMAGROVE_BUILT_RENDER_PROGRAM});
-}
-
 // Returns only when the program cannot be started.
 int runRenderProgram(const Arguments& args, std::ostream& out, std::ostream& errors) {
-  const fs::path program = renderProgram();
+  const fs::path program = RenderProgram();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -37,6 +31,10 @@ int runRenderProgram(const Arguments& args, std::ostream& out, std::ostream& err
 }
 
 }  // namespace
+
+fs::path RenderProgram() {
+  return ChooseHelperProgram({LUMAGROVE_INSTALLED_RENDER_PROGRAM, LUMAGROVE_BUILT_RENDER_PROGRAM});
+}
 
 const DrawingCommands& RenderProgramCommands() {
   static const DrawingCommands commands{runRenderProgram, runRenderProgram};

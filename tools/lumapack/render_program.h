@@ -5,10 +5,16 @@
 // process, so its output and exit status are the command's.
 #pragma once
 
+#include <filesystem>
+
 #include "commands.h"
 
 namespace lumagrove::lumapack {
 
 const DrawingCommands& RenderProgramCommands();
+
+// lumapack-render: where the package installed it, else where this build
+// put it; never beside this program, on PATH or in the current folder.
+std::filesystem::path RenderProgram();
 
 }  // namespace lumagrove::lumapack
