@@ -115,6 +115,8 @@ Exchange exchange(const std::filesystem::path& program, const std::string& reque
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild.read.get(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromChild.write.get(), STDOUT_FILENO);
+  // The decoders' own complaints ("libpng error: …"): each picture's reason comes in the replies.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::string option(kDecodePicturesOption);
   char* argv[] = {const_cast<char*>(program.c_str()), option.data(), nullptr};
   pid_t child = 0;
