@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "drawing_commands.h"
 #include "files.h"
+#include "picture_files.h"
 #include "package/byte_source.h"
 #include "package/package_reader.h"
 #include "run_lumapack.h"
@@ -75,7 +76,7 @@ class EffectNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     writeBytes(dir_ / "engine", lumagrove::testing::patternBytes(4096, 1));
-    writeText(dir_ / "photo.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, 'x'));
+    writeBytes(dir_ / "photo.jpg", lumagrove::testing::pictureBytes("jpg", 1));  // a build decodes it
   }
 
   RunResult build(const std::string& manifest) {
