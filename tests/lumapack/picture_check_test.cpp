@@ -5,14 +5,13 @@
 
 #include <sstream>
 
-#include "commands.h"
-#include "drawing_commands.h"
 #include "files.h"
 #include "package/byte_source.h"
 #include "package/package_reader.h"
 #include "picture_decoder.h"
 #include "picture_decoding.h"
 #include "picture_files.h"
+#include "run_lumapack.h"
 
 namespace lumagrove::lumapack {
 namespace {
@@ -23,12 +22,6 @@ using lumagrove::testing::phonePicture;
 using lumagrove::testing::pictureBytes;
 using lumagrove::testing::writeBytes;
 using lumagrove::testing::writeText;
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string errors;
-};
 
 // A JPEG cut inside its headers: it begins as a JPEG does, but its reader finds no picture.
 std::vector<uint8_t> cutJpeg() {
@@ -49,9 +42,7 @@ class PictureCheckTest : public ::testing::Test {
 
   RunResult lumapack(std::vector<std::string> args) {
     args.insert(args.end(), {"-o", output().string(), "--engine", (dir_ / "engine").string()});
-    std::ostringstream out, errors;
-    const int status = run(args, out, errors, InProcessDrawingCommands());
-    return {status, out.str(), errors.str()};
+    return runLumapack(args);
   }
 
   RunResult buildFrom() { return lumapack({"build", "--from", folder().string()}); }
