@@ -5,7 +5,7 @@
 # usage: licence_lines.sh SOURCE_DIR
 set -euo pipefail
 cd "${1:?usage: licence_lines.sh SOURCE_DIR}"
-[ -d .git ] || { echo "SKIP: not a git checkout"; exit 0; }
+[ -e .git ] || { echo "SKIP: not a git checkout"; exit 0; }  # a worktree's .git is a file
 grep -q "GNU GENERAL PUBLIC LICENSE" LICENSE && grep -q "Version 3, 29 June 2007" LICENSE ||
   { echo "FAIL: LICENSE is not the GNU General Public License, version 3"; exit 1; }
 missing=$(git ls-files -- '*.cpp' '*.h' '*.sh' '*.cmake' '*CMakeLists.txt' '*.in' '*.html' scripts .ci/run |
