@@ -554,6 +554,19 @@ TEST_F(LumapackTest, AVideoItemsTimeIsWarnedOfAsUnused) {
   EXPECT_NE(result.out.find("(3 items)"), std::string::npos) << result.out;
 }
 
+// An item's effects count only with its own speed; a link is checked as
+// written, in any script.
+TEST_F(LumapackTest, ItemEffectsWithoutTheirSpeedAndLinksInAnyScriptAreWarnedOf) {
+  QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((dir_ / "a.png").string()));
+  auto result = build("title = \"T\"\nwebsite = \"ftp://пример.рф\"\n[[items]]\nfile = \"a.png\"\neffects = [5]\n"
+                      "[[items]]\nfile = \"a.png\"\neffects = [5]\neffect_speed = 3\n");
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "lumapack: warning: website \"ftp://пример.рф\" will never be opened: only http, https and mailto addresses are\n"
+            "lumapack: warning: items[0].effects are not used without the item's own effect_speed: the settings' "
+            "effects and speed apply to it\n");
+}
+
 TEST_F(LumapackTest, AFailedBuildLeavesAnEarlierOutputAlone) {
   writeText(output(), "earlier");
   auto result = runLumapack({"build", manifest(kFullManifest).string(), "-o", output().string(), "--engine",

@@ -51,7 +51,8 @@ void warnOfUnplayable(const std::vector<std::pair<Record, StoredInput>>& files, 
 std::vector<std::string> BuildWarnings(const PackagePlan& plan) {
   std::vector<std::string> warnings;
   for (const LinkField& field : kLinkFields) {
-    const std::string address = windows1252ToUtf8(plan.strings[field.string]);
+    const auto& utf8 = plan.utf8Texts ? plan.utf8Texts->strings[field.string] : std::nullopt;
+    const std::string address = utf8 ? *utf8 : windows1252ToUtf8(plan.strings[field.string]);
     if (!address.empty() && !LinkToOpen(address)) {
       warnings.push_back(std::string(field.name) + " \"" + address +
                          "\" will never be opened: only http, https and mailto addresses are");
@@ -59,6 +60,10 @@ std::vector<std::string> BuildWarnings(const PackagePlan& plan) {
   }
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
     const ItemRecord& item = plan.items[i].first;
+    if (!item.ItemEffects.empty() && item.ItemEffectSpeed == -1) {
+      warnings.push_back("items[" + std::to_string(i) + "].effects are not used without the item's own effect_speed: "
+                         "the settings' effects and speed apply to it");
+    }
     const std::optional<FileKind> kind = FileKindOf(item.Extension);
     if (!kind || *kind == FileKind::Music) {
       warnings.push_back("items[" + std::to_string(i) + "] (" + item.Extension +
