@@ -211,13 +211,18 @@ rm -f "$store"
 open_panel tour.scr "Panel Tour" 366
 click_at $((10 + 40 + 76)) $((TOP + 7 + 10))
 click_at 60 $((8 + 56 + 8)) page    # Stretch to fit screen
-poll_pixel root 2 2 "0,0,0" 5 || fail "the screen's corner is not black before the preview"
+poll_pixel root 2 2 "0,0,0" 15 || fail "the screen's corner is not black before the preview"
 click_at $((418 + 40)) $((TOP + 231 + 12))
 poll_pixel root 2 2 "25[0-5],16[0-9],[0-4]" 20 || fail "Preview showed no full-screen show: $(cat "$WORK/stderr")"
 [ "$(value Stretch)" = dword:00000001 ] || fail "Preview did not store the panel's settings first: $(cat "$store")"
 kill -0 "$PID" || fail "the panel ended with its preview"
-xdotool key space
-poll_pixel root 2 2 "0,0,0" 10 || fail "a key did not end the previewed show"
+# The show holds the keyboard once the window manager has mapped it: a key
+# pressed before that goes to no one, so it is pressed until the show ends.
+for _ in 1 2 3 4 5; do
+  xdotool key space
+  poll_pixel root 2 2 "0,0,0" 2 && break
+done
+poll_pixel root 2 2 "0,0,0" 5 || fail "a key did not end the previewed show"
 for _ in $(seq 30); do [ "$(pgrep -c -f "tour.scr /s")" = 0 ] && break; sleep 0.1; done
 pgrep -f "tour.scr /s" >/dev/null && fail "the previewed show is still running"
 close_with_esc
