@@ -217,9 +217,10 @@ poll_pixel root 2 2 "25[0-5],16[0-9],[0-4]" 20 || fail "Preview showed no full-s
 [ "$(value Stretch)" = dword:00000001 ] || fail "Preview did not store the panel's settings first: $(cat "$store")"
 kill -0 "$PID" || fail "the panel ended with its preview"
 # The show holds the keyboard once the window manager has mapped it: a key
-# pressed before that goes to no one, so it is pressed until the show ends.
+# pressed before that goes to no one, so it is pressed until the show ends
+# (a letter: the panel's buttons take space).
 for _ in 1 2 3 4 5; do
-  xdotool key space
+  xdotool key x
   poll_pixel root 2 2 "0,0,0" 2 && break
 done
 poll_pixel root 2 2 "0,0,0" 5 || fail "a key did not end the previewed show"
