@@ -25,11 +25,15 @@ inline constexpr int kMinimumSteps = 4;
 // caller's thread before the worker starts: what a family draws from the
 // program's random generator it draws there, the generator being the main
 // thread's.
+// `drawsEachFrameWhole`: each frame is drawn from the two pictures alone and
+// its copies cover all that earlier frames changed, so a frame the next one
+// replaces before the screen refreshes need not be drawn at all.
 struct EffectFamily {
   std::string_view name;
   void (*run)(TTransThread& worker, int kind);
   int (*frames)(int kind, int width, int height, int n);
   void (*prepare)(TTransThread& worker, int kind);
+  bool drawsEachFrameWhole = false;
 };
 
 struct CatalogueRow {

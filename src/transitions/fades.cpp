@@ -56,7 +56,7 @@ void compose(TTransThread& worker, const FadeLayer& layer, const std::vector<uin
 
 }  // namespace
 
-const EffectFamily kFades{"fades", FadeEffect, fadeFrames, nullptr};
+const EffectFamily kFades{"fades", FadeEffect, fadeFrames, nullptr, true};
 
 int FadeStep(int n) {
   const int d = n != 0 ? 765 / n : 0;
@@ -75,12 +75,15 @@ FadeLayer FadeFrame(int kind, int v) { return rowOf(kind).frame(v); }
 void FadeEffect(TTransThread& worker, int kind) {
   const FadeKindRow& row = rowOf(kind);
   const std::vector<uint32_t> blackRow(static_cast<std::size_t>(worker.FWidth), 0xFF000000u);
-  for (int v : FadeOpacities(TransSteps)) {
+  const std::vector<int> opacities = FadeOpacities(TransSteps);
+  for (std::size_t i = 0; i < opacities.size(); ++i) {
     if (TTransThread::stopRequested()) return;
     worker.beginFrame();
-    compose(worker, row.frame(v), blackRow);
-    worker.FSrcRect = worker.FDstRect = Rect{0, 0, worker.FWidth, worker.FHeight};
-    worker.CopyScratch();
+    if (worker.frameSeen(i + 1 == opacities.size())) {
+      compose(worker, row.frame(opacities[i]), blackRow);
+      worker.FSrcRect = worker.FDstRect = Rect{0, 0, worker.FWidth, worker.FHeight};
+      worker.CopyScratch();
+    }
     worker.endFrame();
     worker.waitFrameTime();
   }

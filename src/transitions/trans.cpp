@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QThread>
 #include <chrono>
@@ -44,6 +45,10 @@ std::atomic<TTransThread*> TransThread{nullptr};
 std::atomic<uint32_t> TransFrameStart{0};
 
 namespace {
+
+// "lumagrove.transition.info=true" in QT_LOGGING_RULES prints each
+// transition's steps and how long it lasted.
+Q_LOGGING_CATEGORY(lcTransition, "lumagrove.transition", QtWarningMsg)
 
 // The hand-over point between the worker and the main thread.
 char gHandOver;
@@ -105,6 +110,11 @@ void runFamily(TTransThread& worker) {
   if (row.family && row.family->run) row.family->run(worker, row.kind);
 }
 
+int64_t steadyMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 uint32_t TickCount() {
@@ -130,6 +140,7 @@ TTransThread::TTransThread(int effect, TransitionTarget& canvas, int frameTime, 
   if (FEffect < 0 || FEffect > kEffectCount) FEffect = 1 + Random(kEffectCount);
   if (!IsEffectNumber(FEffect)) return;
   const CatalogueRow& row = CatalogueRowOf(FEffect);
+  mayLeaveOutFrames_ = row.family && row.family->drawsEachFrameWhole;
   if (row.family && row.family->prepare) row.family->prepare(*this, row.kind);
 }
 
@@ -177,6 +188,7 @@ void TTransThread::run(std::unique_ptr<TTransThread> worker) {
 }
 
 void TTransThread::Execute() {
+  const uint32_t started = TickCount();
   try {
     FSrcRect = FDstRect = Rect{};
     runFamily(*this);
@@ -188,6 +200,7 @@ void TTransThread::Execute() {
   } catch (...) {
     // The transition just ends; run() still frees the worker and posts its end.
   }
+  qCInfo(lcTransition, "effect %d: %d steps in %u ms", FEffect, TransSteps.load(), TickCount() - started);
 }
 
 const QImage& TTransThread::bitmapOf(CopySource source) const {
@@ -196,9 +209,21 @@ const QImage& TTransThread::bitmapOf(CopySource source) const {
 
 void TTransThread::queue(CopySource source) { pending_.push_back({source, toQRect(FSrcRect), toQRect(FDstRect)}); }
 
-void TTransThread::beginFrame() { TransFrameStart = TickCount(); }
+void TTransThread::beginFrame() {
+  TransFrameStart = TickCount();
+  frameBegan_ = steadyMicroseconds();
+}
+
+bool TTransThread::frameSeen(bool last) const {
+  // Each frame reaches the target about as long after its start as the last
+  // one drawn took; the next starts a frame time after this one, or when
+  // this one has reached the target.
+  if (last || !mayLeaveOutFrames_) return true;
+  return FCanvas.showsFrame(lastFrameCost_, std::max(int64_t{FFrameTime} * 1000, lastFrameCost_) + lastFrameCost_);
+}
 
 void TTransThread::endFrame() {
+  const bool drawn = !pending_.empty();
   postToMainThread(
       [this] {
         for (const auto& copy : pending_) FCanvas.copyRect(bitmapOf(copy.source), copy.from, copy.to, copy.source);
@@ -206,6 +231,7 @@ void TTransThread::endFrame() {
       },
       true);
   pending_.clear();  // keeps its room: no allocation in later frames
+  if (drawn) lastFrameCost_ = steadyMicroseconds() - frameBegan_;
 }
 
 bool TTransThread::stopRequested() { return TransAbort || TransSkip; }

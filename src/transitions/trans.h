@@ -81,6 +81,13 @@ class TTransThread {
   void waitFrameTime();
   static bool stopRequested();
 
+  // Whether the frame about to be drawn will reach the screen: false only
+  // in a family that draws each frame whole, when the next frame comes
+  // before the screen's next refresh; the last frame is always seen. A frame
+  // not seen is neither drawn nor copied, but still ends (endFrame) and
+  // takes its frame time.
+  bool frameSeen(bool last) const;
+
   int FEffect;
   QImage FNewBitmap;
   QImage FOldBitmap;
@@ -109,6 +116,9 @@ class TTransThread {
 
   std::vector<PendingCopy> pending_;
   std::function<void()> onFinished_;
+  bool mayLeaveOutFrames_ = false;  // the family draws each frame whole
+  int64_t frameBegan_ = 0;          // microseconds, steady clock
+  int64_t lastFrameCost_ = 0;       // microseconds the last frame drawn took to reach the target
 };
 
 // The millisecond tick the pacing uses.

@@ -85,7 +85,7 @@ int zoomFrames(int kind, int, int, int n) {
 
 }  // namespace
 
-const EffectFamily kZooms{"zooms", ZoomEffect, zoomFrames, nullptr};
+const EffectFamily kZooms{"zooms", ZoomEffect, zoomFrames, nullptr, true};
 
 void TZoom::Init(const ZoomSpec& spec, const QImage* bitmap) {
   FBitmap = bitmap;
@@ -118,10 +118,12 @@ std::vector<ZoomSpec> ZoomKind(int kind, int width, int height, int n) {
 bool StepZooms(TTransThread& worker, std::vector<TZoom>& zooms, BilinearScaler& scaler) {
   // The zooms of one frame never overlap, so drawing one into the scratch
   // bitmap leaves the copies queued before it untouched.
+  // Each zoom covers all it drew before, so a frame not seen is left out.
   const Rect picture{0, 0, worker.FWidth, worker.FHeight};
   bool more = false;
+  for (TZoom& zoom : zooms) more = zoom.Step() || more;
+  if (!worker.frameSeen(!more)) return more;
   for (TZoom& zoom : zooms) {
-    more = zoom.Step() || more;
     worker.FSrcRect = zoom.FSrcRect;
     worker.FDstRect = zoom.FDstRect;
     scaler.draw(worker.FNewBitmap, worker.FSrcRect, worker.FScratchBitmap, worker.FDstRect);

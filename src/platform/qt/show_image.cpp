@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/show_image.h"
 
+#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -16,9 +19,26 @@ namespace {
 // never the toolkit's window colour.
 constexpr QColor kBlank(0, 0, 0);
 
+// "lumagrove.presentation.info=true" in QT_LOGGING_RULES prints the refresh
+// rate the screen is paced at.
+Q_LOGGING_CATEGORY(lcPresentation, "lumagrove.presentation", QtWarningMsg)
+
+int64_t steadyMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-ShowImage::ShowImage(QWidget* parent) : QWidget(parent) {
+ShowImage::ShowImage(QWidget* parent)
+    : QWidget(parent),
+      pacer_(
+          kFallbackRefreshRate, steadyMicroseconds,
+          [this](int64_t wait) {
+            const auto milliseconds = static_cast<int>((wait + 999) / 1000);
+            QTimer::singleShot(milliseconds, Qt::PreciseTimer, this, [this] { pacer_.refreshDue(); });
+          },
+          [this] { presentChanged(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -63,8 +83,26 @@ void ShowImage::copyRect(const QImage& bitmap, const QRect& from, const QRect& t
   changed_ |= to;
 }
 
+double ShowImage::refreshRate() const {
+  return RefreshRateOrFallback(screen() ? screen()->refreshRate() : 0.0);
+}
+
 void ShowImage::frameEnded() {
-  // The frame's copies reach the screen together.
+  if (changed_.isEmpty()) return;
+  if (const double rate = refreshRate(); rate != pacedRate_) {
+    pacedRate_ = rate;
+    pacer_.setRefreshRate(rate);
+    qCInfo(lcPresentation, "refresh rate %.2f Hz", rate);
+  }
+  pacer_.frameReady();
+}
+
+bool ShowImage::showsFrame(int64_t arrives, int64_t nextArrives) const {
+  const int64_t now = steadyMicroseconds();
+  return pacer_.presentsAt(now + arrives) < now + nextArrives;
+}
+
+void ShowImage::presentChanged() {
   if (changed_.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
   if (ratio == 1.0) {

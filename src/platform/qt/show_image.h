@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/presentation_pacer.h"
 #include "platform/show_surface.h"
 
 namespace lumagrove {
@@ -29,16 +30,23 @@ class ShowImage final : public QWidget, public ShowSurface {
   QSize targetSize() const override { return deviceSize(); }
   QImage snapshot() const override;
   void copyRect(const QImage& bitmap, const QRect& from, const QRect& to, CopySource source) override;
+  // A frame's copies reach the screen together, at most once a refresh of
+  // the monitor the window is on.
   void frameEnded() override;
+  bool showsFrame(int64_t arrives, int64_t nextArrives) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QSize deviceSize() const;
+  double refreshRate() const;
+  void presentChanged();
   QImage bitmap_;
   QImage screen_;
-  QRegion changed_;  // copied since the last frame end, not yet repainted
+  QRegion changed_;  // copied since the last presentation, not yet repainted
+  double pacedRate_ = 0;  // the monitor's rate the pacer follows
+  PresentationPacer pacer_;
 };
 
 }  // namespace lumagrove
