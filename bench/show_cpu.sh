@@ -145,10 +145,10 @@ ratio none mpv "effects = [] / mpv"
 
 echo
 grep -ho 'refresh rate [0-9.]* Hz' "$work/all.log" | sort | uniq -c | awk '{ printf "screen paced at %s %s (%d starts)\n", $4, $5, $1 }'
-cat "$work/all.log" "$work/full.log" | sed -n 's/.*effect \([0-9]*\): \([0-9]*\) steps in \([0-9]*\) ms.*/\1 \2 \3/p' | awk '
+cat "$work/all.log" "$work/full.log" | sed -n 's/.*effect \([0-9]*\): \([0-9]*\) frames in \([0-9]*\) ms.*/\1 \2 \3/p' | awk '
   { n++; per[n] = $3 / $2; if (min == "" || per[n] < min) min = per[n]; if (per[n] > max) max = per[n] }
   END {
     if (!n) { print "no transition timing logged"; exit }
     for (i = 2; i <= n; i++) { v = per[i]; for (j = i - 1; j > 0 && per[j] > v; j--) per[j + 1] = per[j]; per[j + 1] = v }
-    printf "transitions: %d, %.2f ms a step median (%.2f-%.2f; no shorter than 9 ms a step)\n", n, per[int((n + 1) / 2)], min, max
+    printf "transitions: %d, %.2f ms a frame median (%.2f-%.2f; no shorter than 9 ms a frame)\n", n, per[int((n + 1) / 2)], min, max
   }'

@@ -25,15 +25,16 @@ inline constexpr int kMinimumSteps = 4;
 // caller's thread before the worker starts: what a family draws from the
 // program's random generator it draws there, the generator being the main
 // thread's.
-// `drawsEachFrameWhole`: each frame is drawn from the two pictures alone and
-// its copies cover all that earlier frames changed, so a frame the next one
-// replaces before the screen refreshes need not be drawn at all.
+// `drawsEachFrameWhole`, where there is one, says of a kind whether each of
+// its frames is drawn from the two pictures alone and its copies cover all
+// that earlier frames changed: a frame the next one replaces before the
+// screen refreshes then need not be drawn at all.
 struct EffectFamily {
   std::string_view name;
   void (*run)(TTransThread& worker, int kind);
   int (*frames)(int kind, int width, int height, int n);
   void (*prepare)(TTransThread& worker, int kind);
-  bool drawsEachFrameWhole = false;
+  bool (*drawsEachFrameWhole)(int kind) = nullptr;
 };
 
 struct CatalogueRow {
@@ -42,6 +43,11 @@ struct CatalogueRow {
   const EffectFamily* family;   // null: an effect still to be built, which changes the picture at once
   int kind;                     // within the family
 };
+
+// Whether the row's effect draws each frame whole (EffectFamily).
+inline bool DrawsEachFrameWhole(const CatalogueRow& row) {
+  return row.family && row.family->drawsEachFrameWhole && row.family->drawsEachFrameWhole(row.kind);
+}
 
 // Every row, effect 1 first.
 std::span<const CatalogueRow> Catalogue();

@@ -56,7 +56,7 @@ void compose(TTransThread& worker, const FadeLayer& layer, const std::vector<uin
 
 }  // namespace
 
-const EffectFamily kFades{"fades", FadeEffect, fadeFrames, nullptr, true};
+const EffectFamily kFades{"fades", FadeEffect, fadeFrames, nullptr, [](int) { return true; }};
 
 int FadeStep(int n) {
   const int d = n != 0 ? 765 / n : 0;

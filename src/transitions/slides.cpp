@@ -173,7 +173,9 @@ int slideFrames(int kind, int, int, int n) {
 
 }  // namespace
 
-const EffectFamily kSlides{"slides", SlideEffect, slideFrames, nullptr};
+// Door Open (10) leaves out none: its old halves move apart and leave behind
+// what they covered, which only the folds' later frames fill.
+const EffectFamily kSlides{"slides", SlideEffect, slideFrames, nullptr, [](int kind) { return kind != 10; }};
 
 void TSlide::Init(const SlideSpec& spec, const QImage* bitmap) {
   FX = spec.x0, FY = spec.y0, FCount = spec.count, FDX = spec.dx, FDY = spec.dy;
@@ -220,16 +222,19 @@ SlideSet MakeSlides(int kind, int width, int height, int n, const QImage* newBit
 }
 
 bool StepSlides(TTransThread& worker, SlideSet& set) {
+  // Each slide and fold covers all it copied before, so a frame not seen is
+  // left out.
   bool more = false;
+  for (auto& slide : set.slides) more = slide.Step() || more;
+  for (auto& fold : set.folds) more = fold.Step() || more;
+  if (!worker.frameSeen(!more)) return more;
   for (auto& slide : set.slides) {
-    more = slide.Step() || more;
     if (isEmptyRect(slide.FSrcRect)) continue;
     worker.FSrcRect = slide.FSrcRect;
     worker.FDstRect = slide.FDstRect;
     slide.FBitmap == &worker.FOldBitmap ? worker.CopyOld() : worker.CopyNew();
   }
   for (auto& fold : set.folds) {
-    more = fold.Step() || more;
     if (isEmptyRect(fold.FSrcRect)) continue;
     worker.FSrcRect = fold.FSrcRect;
     worker.FDstRect = fold.FDstRect;

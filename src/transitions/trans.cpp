@@ -140,7 +140,7 @@ TTransThread::TTransThread(int effect, TransitionTarget& canvas, int frameTime, 
   if (FEffect < 0 || FEffect > kEffectCount) FEffect = 1 + Random(kEffectCount);
   if (!IsEffectNumber(FEffect)) return;
   const CatalogueRow& row = CatalogueRowOf(FEffect);
-  mayLeaveOutFrames_ = row.family && row.family->drawsEachFrameWhole;
+  mayLeaveOutFrames_ = DrawsEachFrameWhole(row);
   if (row.family && row.family->prepare) row.family->prepare(*this, row.kind);
 }
 
@@ -200,7 +200,7 @@ void TTransThread::Execute() {
   } catch (...) {
     // The transition just ends; run() still frees the worker and posts its end.
   }
-  qCInfo(lcTransition, "effect %d: %d steps in %u ms", FEffect, TransSteps.load(), TickCount() - started);
+  qCInfo(lcTransition, "effect %d: %d frames in %u ms", FEffect, framesEnded_, TickCount() - started);
 }
 
 const QImage& TTransThread::bitmapOf(CopySource source) const {
@@ -224,6 +224,7 @@ bool TTransThread::frameSeen(bool last) const {
 
 void TTransThread::endFrame() {
   const bool drawn = !pending_.empty();
+  ++framesEnded_;
   postToMainThread(
       [this] {
         for (const auto& copy : pending_) FCanvas.copyRect(bitmapOf(copy.source), copy.from, copy.to, copy.source);

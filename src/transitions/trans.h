@@ -119,6 +119,7 @@ class TTransThread {
   bool mayLeaveOutFrames_ = false;  // the family draws each frame whole
   int64_t frameBegan_ = 0;          // microseconds, steady clock
   int64_t lastFrameCost_ = 0;       // microseconds the last frame drawn took to reach the target
+  int framesEnded_ = 0;             // the final repaint's included
 };
 
 // The millisecond tick the pacing uses.

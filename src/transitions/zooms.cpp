@@ -85,7 +85,7 @@ int zoomFrames(int kind, int, int, int n) {
 
 }  // namespace
 
-const EffectFamily kZooms{"zooms", ZoomEffect, zoomFrames, nullptr, true};
+const EffectFamily kZooms{"zooms", ZoomEffect, zoomFrames, nullptr, [](int) { return true; }};
 
 void TZoom::Init(const ZoomSpec& spec, const QImage* bitmap) {
   FBitmap = bitmap;

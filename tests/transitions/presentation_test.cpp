@@ -164,7 +164,7 @@ TEST(PresentationTest, EachRefreshShowsTheStepDueThenAndTheLastFrameIsPresented)
 TEST(PresentationTest, FramesLeftOutAreNeverDueAtARefresh) {
   int checked = 0;
   for (const CatalogueRow& row : Catalogue()) {
-    if (!row.family || !row.family->drawsEachFrameWhole) continue;
+    if (!DrawsEachFrameWhole(row)) continue;
     SCOPED_TRACE("effect " + std::to_string(row.effect));
     const auto screen = checkPacedRun(row.effect, 60.0);
     EXPECT_LT(screen->framesDrawn, screen->frames * 3 / 4) << "too few frames left out";
