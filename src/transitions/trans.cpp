@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/random.h"
+#include "base/steady_time.h"
 #include "transitions/catalogue.h"
 
 // Work handed to the main thread goes through Qt's event queue, which the
@@ -108,11 +109,6 @@ QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()
 void runFamily(TTransThread& worker) {
   const CatalogueRow& row = CatalogueRowOf(worker.FEffect);
   if (row.family && row.family->run) row.family->run(worker, row.kind);
-}
-
-int64_t steadyMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 }  // namespace
@@ -211,7 +207,7 @@ void TTransThread::queue(CopySource source) { pending_.push_back({source, toQRec
 
 void TTransThread::beginFrame() {
   TransFrameStart = TickCount();
-  frameBegan_ = steadyMicroseconds();
+  frameBegan_ = SteadyMicroseconds();
 }
 
 bool TTransThread::frameSeen(bool last) const {
@@ -232,7 +228,7 @@ void TTransThread::endFrame() {
       },
       true);
   pending_.clear();  // keeps its room: no allocation in later frames
-  if (drawn) lastFrameCost_ = steadyMicroseconds() - frameBegan_;
+  if (drawn) lastFrameCost_ = SteadyMicroseconds() - frameBegan_;
 }
 
 bool TTransThread::stopRequested() { return TransAbort || TransSkip; }

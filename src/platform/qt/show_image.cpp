@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
+#include "base/steady_time.h"
 #include "platform/stretch_copy.h"
 
 namespace lumagrove {
@@ -23,17 +23,12 @@ constexpr QColor kBlank(0, 0, 0);
 // rate the screen is paced at.
 Q_LOGGING_CATEGORY(lcPresentation, "lumagrove.presentation", QtWarningMsg)
 
-int64_t steadyMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 ShowImage::ShowImage(QWidget* parent)
     : QWidget(parent),
       pacer_(
-          kFallbackRefreshRate, steadyMicroseconds,
+          kFallbackRefreshRate, SteadyMicroseconds,
           [this](int64_t wait) {
             const auto milliseconds = static_cast<int>((wait + 999) / 1000);
             QTimer::singleShot(milliseconds, Qt::PreciseTimer, this, [this] { pacer_.refreshDue(); });
@@ -98,7 +93,7 @@ void ShowImage::frameEnded() {
 }
 
 bool ShowImage::showsFrame(int64_t arrives, int64_t nextArrives) const {
-  const int64_t now = steadyMicroseconds();
+  const int64_t now = SteadyMicroseconds();
   return pacer_.presentsAt(now + arrives) < now + nextArrives;
 }
 
