@@ -4,13 +4,11 @@
 // returns an opaque-or-alpha ARGB picture of its natural size within the
 // size allowed, or throws PictureError. The input's length picks the
 // extension, which names the same reader.
-#include <QImage>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "input_file.h"
-#include "slideshow/picture_loader.h"
+#include "whole_picture_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   lumagrove::fuzz::StartOffscreenGui();
@@ -21,13 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* const kExtensions[] = {".heic", ".avif", ".HEIF"};
   const char* extension = kExtensions[size % 3];
   std::string path = lumagrove::fuzz::WriteInputFile(data, size, extension);
-  try {
-    lumagrove::LoadedPicture picture = lumagrove::LoadPicture(path, extension);
-    const QImage& image = picture.image;
-    if (image.isNull() || image.format() != QImage::Format_ARGB32) std::abort();
-    if (image.size() != picture.naturalSize) std::abort();
-    if (int64_t{image.width()} * image.height() > lumagrove::kMaxPicturePixels) std::abort();
-  } catch (const lumagrove::PictureError&) {
-  }
+  lumagrove::fuzz::CheckWholePicture(path, extension);
   return 0;
 }
